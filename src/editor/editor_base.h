@@ -1,0 +1,49 @@
+// The editor as the synthesizer sees it, and the shared base every editor
+// builds on. The synthesizer reads EditorRect and calls through the virtual
+// table directly, so field order, widths and the order of virtuals are fixed.
+#pragma once
+
+#include <cstdint>
+
+class SynthPlugin;
+class View;
+
+struct EditorRect {
+    std::int16_t top;
+    std::int16_t left;
+    std::int16_t bottom;
+    std::int16_t right;
+};
+static_assert(sizeof(EditorRect) == 8);
+
+class EditorInterface {
+  public:
+    explicit EditorInterface(SynthPlugin* synth) : synth(synth) {}
+    virtual ~EditorInterface() = default;
+    virtual bool getRect(EditorRect** out) = 0;
+    virtual bool open(void* parentWindow) {
+        systemWindow = parentWindow;
+        return false;
+    }
+    virtual void close() {}
+    virtual void idle() {}
+    virtual void setParameter(int index, float value) = 0;
+
+    EditorInterface(const EditorInterface&) = delete;
+    EditorInterface& operator=(const EditorInterface&) = delete;
+
+    void* systemWindow = nullptr;
+    SynthPlugin* synth;
+};
+
+class EditorBase : public EditorInterface {
+  public:
+    explicit EditorBase(SynthPlugin* synth);
+    bool getRect(EditorRect** out) override;
+    // Called once per pass of a control's mouse-tracking loop, so that the
+    // host, the synthesizer and the panel keep running while the mouse is held.
+    virtual void modalIdle();
+
+    EditorRect rect = {};
+    View* rootView = nullptr;
+};

@@ -1,0 +1,49 @@
+#include "editor/synth_editor.h"
+
+#include "editor/synth_plugin.h"
+
+// Until the skin renders the background these are its dimensions.
+constexpr int PanelWidth = 680;
+constexpr int PanelHeight = 420;
+
+SynthEditor::SynthEditor(SynthPlugin* synth)
+    : EditorBase(synth), parameterListener(this), optionListener(this), commandListener(this),
+      pageTabListener(this), choiceListBuilder(this), programListBuilder(this) {
+    rect = {0, 0, PanelHeight, PanelWidth};
+    const int n = synth->parameterCount > 0 ? synth->parameterCount : 0;
+    controls = new Control*[n];
+    valueLabels = new Label*[n];
+    clearBindings();
+}
+
+SynthEditor::~SynthEditor() {
+    delete[] controls;
+    delete[] valueLabels;
+    controls = nullptr;
+    valueLabels = nullptr;
+    SynthEditor::close();
+}
+
+void SynthEditor::clearBindings() {
+    if (controls) {
+        for (int i = synth->parameterCount - 1; i >= 0; --i) {
+            valueLabels[i] = nullptr;
+            controls[i] = nullptr;
+        }
+    }
+    infoBox = nullptr;
+    infoLine1 = nullptr;
+    infoLine2 = nullptr;
+    voicesLabel = nullptr;
+    programNumberLabel = nullptr;
+    programNameLabel = nullptr;
+    programSelector = nullptr;
+}
+
+void SynthEditor::close() {
+    clearBindings();
+}
+
+// No control is bound before the panel is built, so an automated value has
+// nothing to move yet.
+void SynthEditor::setParameter(int, float) {}

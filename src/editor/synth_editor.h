@@ -1,0 +1,51 @@
+// The concrete editor: per-parameter tables, the header displays, the four
+// pages and the listeners through which the panel's controls report.
+#pragma once
+
+#include "draw/color.h"
+#include "editor/editor_base.h"
+#include "editor/listeners.h"
+
+class Control;
+class Label;
+class Bevel;
+class PopupButton;
+class Panel;
+class PushButton;
+
+constexpr int PageCount = 4;
+
+class SynthEditor : public EditorBase {
+  public:
+    explicit SynthEditor(SynthPlugin* synth);
+    ~SynthEditor() override;
+    void close() override;
+    void setParameter(int index, float value) override;
+
+    Control** controls = nullptr;
+    Label** valueLabels = nullptr;
+    Bevel* infoBox = nullptr;
+    Label* infoLine1 = nullptr;
+    Label* infoLine2 = nullptr;
+    Label* voicesLabel = nullptr;
+    Label* programNumberLabel = nullptr;
+    Label* programNameLabel = nullptr;
+    PopupButton* programSelector = nullptr;
+    Panel* pages[PageCount] = {};
+    PushButton* pageTabs[PageCount] = {};
+    int currentPage = 0;
+    int lastProgram = -1;
+    int lastVoiceCount = -1;
+    Color voicesNormalColor = 0;
+    Color voicesHighlightColor = 0;
+    bool ccMapMode = false;
+    ParameterListener parameterListener;
+    OptionListener optionListener;
+    CommandListener commandListener;
+    PageTabListener pageTabListener;
+    ChoiceListBuilder choiceListBuilder;
+    ProgramListBuilder programListBuilder;
+
+  private:
+    void clearBindings();
+};
