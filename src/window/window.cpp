@@ -1,0 +1,45 @@
+#include "window/window.h"
+
+Window::Window(const char* name, void* userData, int width, int height, WindowEventHandler handler)
+    : rect{0, 0, width, height}, handler(handler), userData(userData), native(new NativeHandle{}),
+      name(name ? name : "window") {}
+
+Window::~Window() {
+    delete native;
+}
+
+int Window::pumpMessages(int) {
+    return 0;
+}
+
+void Window::getCursorPos(int[2]) {}
+
+void Window::setCursorPos(const int[2]) {}
+
+void Window::getScreenRect(int[4]) {}
+
+void Window::center() {}
+
+void Window::applyRect() {}
+
+void Window::updateKeyState() {}
+
+NativeHandle* Window::getNativeHandle() {
+    return nullptr;
+}
+
+void Window::pumpOwnEvents() {}
+
+int Window::sendEvent(std::uint32_t code, void* payload) {
+    return handler ? handler(this, code, payload) : 0;
+}
+
+int Window::sendPointer(std::uint32_t code, std::uint32_t x, std::uint32_t y) {
+    PointPayload point{static_cast<std::int32_t>(x & 0xFFFF),
+                       static_cast<std::int32_t>(y & 0xFFFF)};
+    const int result = sendEvent(code, &point);
+    const bool isDouble = code == EvLeftDouble || code == EvMiddleDouble || code == EvRightDouble;
+    if (isDouble && result == 0)
+        sendEvent(code - 2, &point);
+    return result;
+}
