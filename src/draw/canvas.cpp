@@ -1,0 +1,110 @@
+#include <cmath>
+
+#include "draw/float_coords.h"
+#include "draw/memory_access.h"
+#include "draw/pixel_math.h"
+
+namespace {
+
+void writeNothing(PixelSink&) {}
+
+std::uint32_t readNothing(PixelSink&) {
+    return 0xDEADBEEFu;
+}
+
+} // namespace
+
+void writeMemoryPixel(PixelSink& sink) {
+    if (insideClip(sink, sink.x, sink.y)) {
+        *pixelAddress(sink, sink.x, sink.y) = sink.colour;
+    }
+}
+
+std::uint32_t readMemoryPixel(PixelSink& sink) {
+    if (insideClip(sink, sink.x, sink.y)) {
+        return *pixelAddress(sink, sink.x, sink.y);
+    }
+    return 0xDEADBEEFu;
+}
+
+Canvas::Canvas() : sink{} {
+    sink.gammaTable = gammaTable;
+    setGamma(0.5f);
+    bindPixelAccess(nullptr, nullptr);
+}
+
+Canvas::~Canvas() {
+    freeChain();
+}
+
+int Canvas::beginDraw() {
+    return 0;
+}
+
+void Canvas::endDraw() {}
+
+void Canvas::present(int, int, int, int) {}
+
+void Canvas::fillRect(int x0, int y0, int x1, int y1, Color colour) {
+    fillRows(x0, y0, x1, y1, colour);
+}
+
+void Canvas::resize(int, int) {}
+
+void Canvas::setGamma(float g) {
+    for (int i = 255; i >= 0; --i) {
+        gammaTable[i] =
+            static_cast<std::uint8_t>(std::pow(i / 255.0, static_cast<double>(g)) * 255.0);
+    }
+}
+
+void Canvas::bindPixelAccess(PixelWriter writer, PixelReader reader) {
+    freeChain();
+    sink.writer = writer != nullptr ? writer : writeNothing;
+    sink.reader = reader != nullptr ? reader : readNothing;
+    sink.clipWidth = width > 0 ? width : 0;
+    sink.clipHeight = height > 0 ? height : 0;
+}
+
+void Canvas::bindMemoryAccess(std::uint32_t* topRow, int rowStep) {
+    sink.base = topRow;
+    sink.rowStep = rowStep;
+    sink.stride = rowStep < 0 ? -rowStep : rowStep;
+    bindPixelAccess(writeMemoryPixel, readMemoryPixel);
+}
+
+void Canvas::putPixel(int x, int y, Color colour) {
+    sink.x = x;
+    sink.y = y;
+    sink.colour = colour;
+    passPixelOn(sink);
+}
+
+Color Canvas::getPixel(int x, int y) {
+    sink.x = x;
+    sink.y = y;
+    return sink.reader(sink);
+}
+
+void Canvas::blendPixel(int x, int y, Color colour, int coverage) {
+    sink.x = x;
+    sink.y = y;
+    const std::uint32_t dest = sink.reader(sink);
+    sink.colour = pixel_math::mix(colour, dest, gammaTable[coverage & 0xFF]);
+    passPixelOn(sink);
+}
+
+void Canvas::plotPoint(float x, float y, Color colour) {
+    const std::int32_t fixedX = truncToInt(static_cast<double>(x) * 256.0);
+    const std::int32_t fixedY = truncToInt(static_cast<double>(y) * 256.0);
+    const int fx = fixedX & 0xFF;
+    const int fy = fixedY & 0xFF;
+    const int ix = fixedX / 256;
+    const int iy = fixedY / 256;
+    const int gx = 255 - fx;
+    const int gy = 255 - fy;
+    blendPixel(ix, iy, colour, (gx * gy) >> 8);
+    blendPixel(ix + 1, iy, colour, (gy * fx) >> 8);
+    blendPixel(ix, iy + 1, colour, (gx * fy) >> 8);
+    blendPixel(ix + 1, iy + 1, colour, (fx * fy) >> 8);
+}

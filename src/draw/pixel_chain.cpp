@@ -1,0 +1,108 @@
+// The operator chain: passing a pixel from stage to stage and managing the
+// list of stages.
+#include "draw/pixel_math.h"
+
+void passPixelOn(PixelSink& sink) {
+    PixelOp* next = sink.current != nullptr ? sink.current->next : sink.head;
+    sink.current = next;
+    if (next != nullptr) {
+        sink.param = next->param;
+        next->apply(sink);
+    } else {
+        sink.writer(sink);
+    }
+    sink.current = nullptr;
+}
+
+namespace {
+
+// One chain stage: computes its result, passes the pixel on, and puts back the
+// colour it found so a run that sets its colour once sees it again next pixel.
+template <PixelOpKind K> void applyStage(PixelSink& sink) {
+    const std::uint32_t incoming = sink.colour;
+    const std::uint32_t dest = pixel_math::readsDestination(K) ? sink.reader(sink) : 0;
+    std::uint32_t result;
+    if (!pixel_math::stage<K>(incoming, dest, sink.param, sink.x, sink.y, sink.gammaTable,
+                              result)) {
+        return;
+    }
+    sink.colour = result;
+    passPixelOn(sink);
+    sink.colour = incoming;
+}
+
+PixelOpApply applyFor(int kind) {
+    switch (kind) {
+    case OpBlend:
+        return applyStage<OpBlend>;
+    case OpAnd:
+        return applyStage<OpAnd>;
+    case OpOr:
+        return applyStage<OpOr>;
+    case OpXor:
+        return applyStage<OpXor>;
+    case OpAddBiased:
+        return applyStage<OpAddBiased>;
+    case OpSubtractBiased:
+        return applyStage<OpSubtractBiased>;
+    case OpAddBiasedDouble:
+        return applyStage<OpAddBiasedDouble>;
+    case OpMultiply:
+        return applyStage<OpMultiply>;
+    case OpChecker:
+        return applyStage<OpChecker>;
+    case OpGammaMap:
+        return applyStage<OpGammaMap>;
+    case OpWriteAlpha:
+        return applyStage<OpWriteAlpha>;
+    case OpBlendSourceAlpha:
+        return applyStage<OpBlendSourceAlpha>;
+    case OpBlendDestAlpha:
+        return applyStage<OpBlendDestAlpha>;
+    case OpColorKey:
+        return applyStage<OpColorKey>;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void Canvas::pushOp(int kind, std::uint32_t param) {
+    const PixelOpApply apply = applyFor(kind);
+    if (apply == nullptr) {
+        return;
+    }
+    PixelOp* node = new PixelOp{param, apply, nullptr, static_cast<PixelOpKind>(kind)};
+    PixelOp** link = &sink.head;
+    while (*link != nullptr) {
+        link = &(*link)->next;
+    }
+    *link = node;
+}
+
+void Canvas::setOp(int kind, std::uint32_t param) {
+    freeChain();
+    pushOp(kind, param);
+}
+
+void Canvas::popOp() {
+    if (sink.head == nullptr) {
+        return;
+    }
+    PixelOp** link = &sink.head;
+    while ((*link)->next != nullptr) {
+        link = &(*link)->next;
+    }
+    delete *link;
+    *link = nullptr;
+}
+
+void Canvas::freeChain() {
+    while (sink.head != nullptr) {
+        PixelOp* next = sink.head->next;
+        delete sink.head;
+        sink.head = next;
+    }
+    sink.current = nullptr;
+}
