@@ -1,8 +1,101 @@
 #include "skin/image.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+namespace {
+
+constexpr unsigned fileHeaderBytes = 14;
+constexpr unsigned infoHeaderBytes = 40;
+constexpr unsigned headersBytes = fileHeaderBytes + infoHeaderBytes;
+constexpr std::uint16_t bmpMagic = 0x4D42; // "BM"
+
+std::uint16_t read16(const unsigned char* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+
+std::uint32_t read32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+// Bytes one stored row takes: rows are padded to a multiple of four bytes.
+std::uint64_t rowStride(std::int32_t rowLength, unsigned bits) {
+    return (std::uint64_t(rowLength) * bits + 31) / 32 * 4;
+}
+
+bool isReadableDepth(unsigned bits) {
+    return bits == 32 || bits == 24 || bits == 8 || bits == 4 || bits == 1;
+}
+
+// Whether `available` bytes hold every row of the picture. Checked before the
+// image is allocated, so that a header claiming a huge picture in a tiny file
+// is refused without asking for memory the data could never fill. A depth the
+// reader does not understand fills nothing and is refused as well.
+bool pixelsFit(std::int32_t rowLength, std::int32_t rowCount, unsigned bits,
+               std::uint32_t available) {
+    if (!isReadableDepth(bits))
+        return false;
+    const std::uint64_t stride = rowStride(rowLength, bits);
+    return stride <= available && std::uint64_t(rowCount) <= available / stride;
+}
+
+// The refused image is still a created one, as callers expect after this
+// code, but only of the smallest size: its contents mean nothing.
+int refuseShortPixels(Image& image) {
+    image.create(1, 1)[0] = 0;
+    return 4;
+}
+
+// The colour table lies between the 40-byte information header and the pixel
+// data; an index past its stored entries gives black instead of reading on.
+class Palette {
+  public:
+    Palette(const unsigned char* entries, std::uint32_t count) : entries(entries), count(count) {}
+    Color at(unsigned index) const { return index < count ? read32(entries + 4 * index) : 0; }
+
+  private:
+    const unsigned char* entries;
+    std::uint32_t count;
+};
+
+Palette paletteOf(const unsigned char* data, std::uint32_t pixelOffset) {
+    const std::uint32_t count = pixelOffset > headersBytes ? (pixelOffset - headersBytes) / 4 : 0;
+    return Palette(data + headersBytes, count);
+}
+
+// Rows of 24-bit or palette pixels, each padded to four bytes, bottom row
+// first as stored; the caller flips them afterwards.
+void readPaddedRows(Image& image, const unsigned char* src, unsigned bits, const Palette& palette) {
+    const auto stride = std::size_t(rowStride(image.width, bits));
+    const auto rowLength = std::size_t(image.width);
+    for (std::size_t y = 0; y < std::size_t(image.height); ++y) {
+        const unsigned char* row = src + y * stride;
+        Color* out = image.pixels + y * rowLength;
+        for (std::size_t x = 0; x < rowLength; ++x) {
+            switch (bits) {
+            case 24:
+                out[x] =
+                    Color(row[3 * x]) | Color(row[3 * x + 1]) << 8 | Color(row[3 * x + 2]) << 16;
+                break;
+            case 8:
+                out[x] = palette.at(row[x]);
+                break;
+            case 4:
+                out[x] = palette.at((row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F);
+                break;
+            default:
+                out[x] = palette.at((row[x / 8] >> (7 - x % 8)) & 1);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
 
 Image::Image(int width, int height) {
     create(width, height);
@@ -42,20 +135,77 @@ void Image::reset() {
 void Image::flipRows() {
     if (owned != 1)
         return;
-    const std::size_t rowBytes = std::size_t(width) * sizeof(Color);
-    Color* spare = new Color[std::size_t(width)];
+    const auto rowLength = std::size_t(width);
+    Color* spare = new Color[rowLength];
     for (std::int32_t top = 0; top < height / 2; ++top) {
-        Color* upper = pixels + std::size_t(top) * std::size_t(width);
-        Color* lower = pixels + std::size_t(height - 1 - top) * std::size_t(width);
-        std::memcpy(spare, upper, rowBytes);
-        std::memcpy(upper, lower, rowBytes);
-        std::memcpy(lower, spare, rowBytes);
+        Color* upper = pixels + std::size_t(top) * rowLength;
+        Color* lower = pixels + std::size_t(height - 1 - top) * rowLength;
+        std::memcpy(spare, upper, rowLength * sizeof(Color));
+        std::memcpy(upper, lower, rowLength * sizeof(Color));
+        std::memcpy(lower, spare, rowLength * sizeof(Color));
     }
     delete[] spare;
 }
 
-int Image::loadBmp(const unsigned char*, unsigned) {
-    return 2;
+int Image::loadBmp(const unsigned char* data, unsigned size) {
+    const bool sizeKnown = size != 0;
+    if (sizeKnown && size < fileHeaderBytes)
+        return 1;
+    if (read16(data) != bmpMagic)
+        return 2;
+    const std::uint32_t pixelOffset = read32(data + 10);
+    // The information header is read whole whatever the pixel offset says, so
+    // a known length must cover it as well as everything up to the pixels.
+    if (sizeKnown && (size < headersBytes || pixelOffset > size))
+        return 3;
+
+    const unsigned char* info = data + fileHeaderBytes;
+    const auto headerWidth = std::int32_t(read32(info + 4));
+    const auto headerHeight = std::int32_t(read32(info + 8));
+    const unsigned bits = read16(info + 14);
+    // The sides the image will have once created; bitmaps are assumed to be
+    // stored bottom row first, so a top-down (negative) height gives one row.
+    const std::int32_t rowLength = headerWidth > 0 ? headerWidth : 1;
+    const std::int32_t rowCount = headerHeight > 0 ? headerHeight : 1;
+    if (sizeKnown && !pixelsFit(rowLength, rowCount, bits, size - pixelOffset))
+        return refuseShortPixels(*this);
+
+    create(rowLength, rowCount);
+    const unsigned char* pixelData = data + pixelOffset;
+    switch (bits) {
+    case 32:
+        std::memcpy(pixels, pixelData, std::size_t(width) * std::size_t(height) * sizeof(Color));
+        break;
+    case 24:
+    case 8:
+    case 4:
+    case 1:
+        readPaddedRows(*this, pixelData, bits, paletteOf(data, pixelOffset));
+        break;
+    default:
+        // Only reachable with an unknown length: nothing of the data is
+        // understood, so the picture is left black rather than uninitialised.
+        std::fill_n(pixels, std::size_t(width) * std::size_t(height), Color(0));
+        break;
+    }
+    flipRows();
+    return 0;
+}
+
+void Image::applyGamma(double power) {
+    std::uint8_t table[256];
+    for (int i = 0; i < 256; ++i) {
+        const double level = 255.0 * std::pow(i / 255.0, power);
+        // Only a power below zero leaves 0..255; such levels (and NaN) are
+        // held to the byte range instead of overflowing the conversion.
+        table[i] = level >= 255.0 ? 255 : level > 0.0 ? std::uint8_t(level) : 0;
+    }
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Color p = pixels[i];
+        pixels[i] = Color(table[p & 0xFF]) | Color(table[(p >> 8) & 0xFF]) << 8 |
+                    Color(table[(p >> 16) & 0xFF]) << 16 | Color(table[p >> 24]) << 24;
+    }
 }
 
 void Image::alphaFromBlue() {
