@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+int runJpegCommand(int argc, char** argv);
+int runBmpCommand(int argc, char** argv);
+
 const ToolCommand toolCommands[] = {
     {"help", "help",
      [](int, char**) {
@@ -10,6 +13,8 @@ const ToolCommand toolCommands[] = {
              std::printf("vorn-tool %s\n", toolCommands[i].usage);
          return 0;
      }},
+    {"jpeg", "jpeg IN.jpg OUT.png", runJpegCommand},
+    {"bmp", "bmp IN.bmp OUT.png", runBmpCommand},
 };
 const int toolCommandCount = sizeof toolCommands / sizeof toolCommands[0];
 

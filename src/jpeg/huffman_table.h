@@ -1,0 +1,40 @@
+// Canonical Huffman tables (T.81 Annex C) and symbol decoding.
+#pragma once
+
+#include "jpeg/jpeg_stream.h"
+
+#include <cstdint>
+
+struct HuffmanTable {
+    static constexpr int lookaheadBits = 9;
+
+    std::uint8_t counts[17] = {};        // codes of each length 1 to 16, as in the file
+    std::uint16_t minCode[17] = {};      // first code of each length, 0xFFFF if none
+    std::uint16_t maxCode[17] = {};      // last code of each length, 0 if none
+    std::uint8_t symbols[17 * 256] = {}; // at length * 256 + index within length
+    // For each value of the next lookaheadBits bits: the length of the code
+    // they start with (0 when it is longer) and its symbol.
+    std::uint8_t lookaheadLength[1 << lookaheadBits] = {};
+    std::uint8_t lookaheadSymbol[1 << lookaheadBits] = {};
+
+    // counts[1..16] from the file; symbols in file order, grouped by length.
+    void build(const std::uint8_t fileCounts[16], const std::uint8_t* fileSymbols);
+};
+
+// No code of the table fits the next bits.
+constexpr int huffmanNone = -1;
+
+// Tries every code length from firstLength to 16 against the table's code
+// ranges; the first that fits is consumed and its symbol returned.
+int searchHuffman(JpegStream& stream, const HuffmanTable& table, int firstLength);
+
+// The same result as searchHuffman from length 1, with short codes found in
+// the lookahead table.
+inline int decodeHuffman(JpegStream& stream, const HuffmanTable& table) {
+    unsigned next = stream.peekBits(HuffmanTable::lookaheadBits);
+    int length = table.lookaheadLength[next];
+    if (length == 0)
+        return searchHuffman(stream, table, HuffmanTable::lookaheadBits + 1);
+    stream.skipBits(length);
+    return table.lookaheadSymbol[next];
+}

@@ -1,0 +1,163 @@
+// The scan: MCUs in raster order, each decoded, transformed and converted
+// into a strip of one MCU row that is then copied to the picture.
+#include "jpeg/jpeg_decoder.h"
+#include "jpeg/jpeg_tables.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The luminance blocks of each layout, in decoding order: which upsampling
+// map converts each and where it lies in the MCU (in blocks).
+struct McuLayout {
+    int blocks;
+    int map[4];
+    int column[4];
+    int row[4];
+};
+
+const McuLayout layout1x1 = {1, {0}, {0}, {0}};
+const McuLayout layout2x1 = {2, {0, 1}, {0, 1}, {0, 0}};
+const McuLayout layout1x2 = {2, {0, 2}, {0, 0}, {0, 1}};
+const McuLayout layout2x2 = {4, {0, 1, 2, 3}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+
+const McuLayout& layoutFor(int h, int v) {
+    if (h == 2 && v == 2)
+        return layout2x2;
+    if (h == 2)
+        return layout2x1;
+    if (v == 2)
+        return layout1x2;
+    return layout1x1;
+}
+
+} // namespace
+
+void JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
+                              std::int16_t& predictor, std::int16_t coefficients[64]) {
+    std::memset(coefficients, 0, 64 * sizeof coefficients[0]);
+    const std::uint8_t* natural = zigzagToNatural;
+
+    int t = decodeHuffman(stream, dc);
+    if (t != huffmanNone) {
+        std::int16_t value = predictor;
+        // Categories above 16 cannot be received; they add nothing.
+        if (t != 0 && t <= 16)
+            value = static_cast<std::int16_t>(predictor + stream.receiveExtend(t));
+        coefficients[0] = value;
+        predictor = value;
+    }
+
+    for (int k = 1; k < 64;) {
+        int rs = decodeHuffman(stream, ac);
+        if (rs == huffmanNone) {
+            ++k;
+            continue;
+        }
+        int s = rs & 15;
+        if (s != 0) {
+            k += rs >> 4;
+            std::int16_t value = stream.receiveExtend(s);
+            // A run past the last coefficient (corrupt data) ends the block.
+            if (k < 64)
+                coefficients[natural[k]] = value;
+            ++k;
+        } else if (rs == 0x00) {
+            break;
+        } else if (rs == 0xF0) {
+            k += 16;
+        } else if (stream.exhausted()) {
+            // A symbol that moves nowhere, read from the endless one bits
+            // past the data, would repeat for ever.
+            break;
+        }
+    }
+}
+
+void JpegDecoder::decodeComponentBlock(int component, std::uint8_t samples[64]) {
+    decodeBlock(dcTables[frame.dcTable[component]], acTables[frame.acTable[component]],
+                stream.dcPredictor[component], block);
+    idctBlock(block, quant[frame.quantTable[component]], samples);
+}
+
+void JpegDecoder::decodeMcu(std::uint32_t* dest) {
+    const McuLayout& layout = layoutFor(frame.mcuWidthFactor, frame.mcuHeightFactor);
+    std::uint8_t y[4][64], cb[64], cr[64];
+    for (int k = 0; k < layout.blocks; ++k)
+        decodeComponentBlock(CompY, y[k]);
+    decodeComponentBlock(CompCb, cb);
+    decodeComponentBlock(CompCr, cr);
+    const bool upsampled = layout.blocks > 1;
+    for (int k = 0; k < layout.blocks; ++k) {
+        std::uint32_t* at = dest + 8 * layout.column[k] + layout.row[k] * (frame.blockRowBytes / 4);
+        convertBlock(y[k], cb, cr, upsampled ? maps.map[layout.map[k]] : nullptr, at,
+                     frame.rowBytes);
+    }
+}
+
+void JpegDecoder::decodeScan(Image& out) {
+    const int mcuWidth = 8 * frame.mcuWidthFactor;
+    const int mcuHeight = 8 * frame.mcuHeightFactor;
+    const int mcuColumns = frame.roundedWidth / mcuWidth;
+    const int mcuRows = frame.roundedHeight / mcuHeight;
+    const int stride = frame.roundedWidth;
+
+    std::unique_ptr<std::uint32_t[]> strip(new std::uint32_t[stride * mcuHeight]);
+    frame.pixels = strip.get();
+    maps.build(frame.mcuWidthFactor, frame.mcuHeightFactor);
+    out.create(frame.width, frame.height);
+
+    // The entropy-coded data starts where the scan header ended; restartSync
+    // steps over two bytes, as it does over a restart marker.
+    stream.position -= 2;
+    stream.restartSync();
+
+    unsigned decoded = 0;
+    for (int mcuRow = 0; mcuRow < mcuRows; ++mcuRow) {
+        for (int column = 0; column < mcuColumns; ++column) {
+            decodeMcu(frame.pixels + column * mcuWidth);
+            ++decoded;
+            if (stream.restartEnabled && decoded % stream.restartInterval == 0)
+                stream.restartSync();
+        }
+        // The picture goes out bottom row first; padding rows and columns of
+        // the last MCUs are dropped.
+        for (int r = 0; r < mcuHeight; ++r) {
+            const int pictureRow = mcuRow * mcuHeight + r;
+            if (pictureRow >= frame.height)
+                break;
+            std::memcpy(out.pixels +
+                            static_cast<std::size_t>(frame.height - 1 - pictureRow) * frame.width,
+                        frame.pixels + r * stride, frame.width * sizeof(std::uint32_t));
+        }
+    }
+    frame.pixels = nullptr;
+}
+
+bool JpegDecoder::decode(const unsigned char* data, unsigned size, Image* out, unsigned maxPixels) {
+    static const unsigned char signature[11] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0,
+                                                'J',  'F',  'I',  'F',  0};
+    // Positions are signed 32-bit; larger inputs are beyond any texture.
+    if (!data || !out || size < 12 || size > 0x7FFFFFFF)
+        return false;
+    for (int i = 0; i < 11; ++i)
+        if (i != 4 && i != 5 && data[i] != signature[i])
+            return false;
+    // JFIF major version 1 only.
+    if (data[11] != 1)
+        return false;
+
+    stream.data = data;
+    stream.size = size;
+    // The rest of the APP0 header is skipped; a thumbnail behind it is
+    // scanned byte by byte like anything else between segments.
+    stream.position = 20;
+    stream.restartEnabled = false;
+    if (stream.size <= 20)
+        return false;
+    if (!readHeaders() || !checkFrame(maxPixels))
+        return false;
+    decodeScan(*out);
+    return true;
+}
