@@ -1,0 +1,155 @@
+#include "skin/image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void fill(Image& image, Color first) {
+    for (int i = 0; i < image.width * image.height; ++i)
+        image.pixels[i] = first + Color(i);
+}
+
+TEST(ImageCreate, SidesOfZeroOrLessBecomeOne) {
+    struct Case {
+        int width, height, expectWidth, expectHeight;
+    };
+    const Case cases[] = {{0, 5, 1, 5}, {-3, 0, 1, 1}, {4, -7, 4, 1}, {6, 3, 6, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        Image image(c.width, c.height);
+        ASSERT_NE(image.pixels, nullptr);
+        EXPECT_EQ(image.width, c.expectWidth);
+        EXPECT_EQ(image.height, c.expectHeight);
+        EXPECT_EQ(image.owned, 1);
+        // Every pixel of the block is writable (checked by the sanitizers).
+        fill(image, 0);
+    }
+}
+
+TEST(ImageCreate, ReplacesAnEarlierBlock) {
+    Image image(3, 3);
+    Color* returned = image.create(2, 5);
+    EXPECT_EQ(returned, image.pixels);
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 5);
+    fill(image, 0);
+}
+
+TEST(ImageReset, ReturnsToTheEmptyStateWhateverOwnedSays) {
+    Image empty;
+    empty.reset();
+    EXPECT_EQ(empty.pixels, nullptr);
+
+    Image image(4, 4);
+    // The block is freed even when the flag was cleared; a leak here is
+    // reported by the sanitizer build.
+    image.owned = 0;
+    image.reset();
+    EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_EQ(image.width, 0);
+    EXPECT_EQ(image.height, 0);
+    EXPECT_EQ(image.owned, 0);
+}
+
+TEST(ImageFlipRows, SwapsRowsAroundTheMiddle) {
+    for (int height = 1; height <= 4; ++height) {
+        SCOPED_TRACE(height);
+        Image image(2, height);
+        fill(image, 100);
+        image.flipRows();
+        for (int y = 0; y < height; ++y) {
+            const Color expectRow = 100 + Color(2 * (height - 1 - y));
+            EXPECT_EQ(image.pixels[2 * y], expectRow);
+            EXPECT_EQ(image.pixels[2 * y + 1], expectRow + 1);
+        }
+    }
+}
+
+TEST(ImageFlipRows, LeavesEmptyAndUnownedImagesAlone) {
+    Image empty;
+    empty.flipRows();
+    EXPECT_EQ(empty.pixels, nullptr);
+
+    Image borrowed(1, 2);
+    fill(borrowed, 7);
+    borrowed.owned = 0;
+    borrowed.flipRows();
+    EXPECT_EQ(borrowed.pixels[0], 7u);
+    EXPECT_EQ(borrowed.pixels[1], 8u);
+    borrowed.owned = 1;
+}
+
+TEST(ImageTransforms, AlphaFromBlueAndXor) {
+    struct Case {
+        Color in, alphaFromBlue, inverted;
+    };
+    const Case cases[] = {
+        {0x00FFFFFF, 0xFFFFFFFF, 0xFF000000},
+        {0x00000000, 0x00000000, 0xFFFFFFFF},
+        {0x12345678, 0x78345678, 0xEDCBA987},
+    };
+    Image fromBlue(3, 1);
+    Image inverted(3, 1);
+    for (int i = 0; i < 3; ++i)
+        fromBlue.pixels[i] = inverted.pixels[i] = cases[i].in;
+    fromBlue.alphaFromBlue();
+    inverted.xorPixels(0xFFFFFFFF);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(fromBlue.pixels[i], cases[i].alphaFromBlue) << i;
+        EXPECT_EQ(inverted.pixels[i], cases[i].inverted) << i;
+    }
+}
+
+TEST(ImageTransforms, DoNothingOnAnEmptyImage) {
+    Image empty;
+    empty.applyGamma(1.6);
+    empty.alphaFromBlue();
+    empty.xorPixels(0xFFFFFFFF);
+    EXPECT_EQ(empty.pixels, nullptr);
+}
+
+// floor(255 × (i / 255)^1.6), worked out to 60 digits rather than with the
+// platform's pow, so that both targets are held to the true values.
+constexpr std::uint8_t gamma16[256] = {
+    0,   0,   0,   0,   0,   0,   0,   0,   1,   1,   1,   1,   1,   2,   2,   2,   3,   3,   3,
+    4,   4,   4,   5,   5,   5,   6,   6,   7,   7,   7,   8,   8,   9,   9,   10,  10,  11,  11,
+    12,  12,  13,  13,  14,  14,  15,  15,  16,  17,  17,  18,  18,  19,  20,  20,  21,  21,  22,
+    23,  23,  24,  25,  25,  26,  27,  27,  28,  29,  30,  30,  31,  32,  32,  33,  34,  35,  35,
+    36,  37,  38,  39,  39,  40,  41,  42,  43,  43,  44,  45,  46,  47,  48,  49,  49,  50,  51,
+    52,  53,  54,  55,  56,  57,  57,  58,  59,  60,  61,  62,  63,  64,  65,  66,  67,  68,  69,
+    70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  88,
+    89,  91,  92,  93,  94,  95,  96,  97,  98,  99,  101, 102, 103, 104, 105, 106, 107, 109, 110,
+    111, 112, 113, 114, 116, 117, 118, 119, 120, 122, 123, 124, 125, 127, 128, 129, 130, 132, 133,
+    134, 135, 137, 138, 139, 140, 142, 143, 144, 146, 147, 148, 149, 151, 152, 153, 155, 156, 157,
+    159, 160, 161, 163, 164, 166, 167, 168, 170, 171, 172, 174, 175, 177, 178, 179, 181, 182, 184,
+    185, 186, 188, 189, 191, 192, 194, 195, 196, 198, 199, 201, 202, 204, 205, 207, 208, 210, 211,
+    213, 214, 216, 217, 219, 220, 222, 223, 225, 226, 228, 229, 231, 232, 234, 236, 237, 239, 240,
+    242, 243, 245, 247, 248, 250, 251, 253, 255};
+
+TEST(ImageTransforms, GammaMapsEveryByteIncludingTheTop) {
+    // Each pixel carries the same level in all four bytes, except one that
+    // checks that bytes are mapped independently.
+    Image image(257, 1);
+    for (int i = 0; i < 256; ++i)
+        image.pixels[i] = Color(i) * 0x01010101u;
+    image.pixels[256] = 0xFF00FF80;
+    image.applyGamma(1.6);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(image.pixels[i], Color(gamma16[i]) * 0x01010101u) << i;
+    EXPECT_EQ(image.pixels[256], 0xFF00FF00u | gamma16[0x80]);
+}
+
+TEST(ImageTransforms, GammaBelowZeroStaysInTheByteRange) {
+    Image image(2, 1);
+    image.pixels[0] = 0x00000000;
+    image.pixels[1] = 0x80808080;
+    image.applyGamma(-1.0);
+    // 0^-1 is infinite and (128/255)^-1 above one: both are held to 255.
+    EXPECT_EQ(image.pixels[0], 0xFFFFFFFFu);
+    EXPECT_EQ(image.pixels[1], 0xFFFFFFFFu);
+}
+
+} // namespace
