@@ -1,0 +1,26 @@
+// Runs of pixels: the path every line, rectangle, copy and gradient row takes
+// into the canvas. A run behaves exactly like passing its pixels one by one
+// through the chain; while the memory writer is bound it is first clipped to
+// the canvas and, with no stage or one stage, written by a direct loop.
+#pragma once
+
+#include <cstdint>
+
+#include "draw/canvas.h"
+
+// n pixels of one colour from (x, y), each step moving by (dx, dy), which is
+// (±1, 0) or (0, ±1).
+void emitColourRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy, std::int64_t n,
+                   Color colour);
+
+// n pixels along row y from x, moving by dx (±1) per pixel, their colours
+// read forward from src at the moment each pixel is drawn.
+void emitSourceRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, const std::uint32_t* src,
+                   std::int64_t n);
+
+// Narrows the rows first..last to those inside the canvas when the fast path
+// applies; rows outside would draw nothing anyway.
+void clipRows(const Canvas& canvas, std::int64_t& first, std::int64_t& last);
+
+// Whether runs on this canvas are clipped and may skip the per-pixel chain.
+bool runsTakeFastPath(const Canvas& canvas);

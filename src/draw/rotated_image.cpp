@@ -1,0 +1,70 @@
+#include "draw/rotated_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "draw/canvas.h"
+#include "draw/pixel_runs.h"
+#include "skin/image.h"
+#include "skin/vec4.h"
+
+void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
+                      float angle, float scale, float offsetX, float offsetY) {
+    if (canvas == nullptr || image == nullptr || image->pixels == nullptr) {
+        return;
+    }
+    const double theta = std::numbers::pi * angle;
+    const float ca = static_cast<float>(std::cos(theta) / scale);
+    const float sa = static_cast<float>(std::sin(theta) / scale);
+    const std::int64_t boxW = static_cast<std::int64_t>(x1) - x0;
+    const std::int64_t boxH = static_cast<std::int64_t>(y1) - y0;
+    const int iw = image->width;
+    const int ih = image->height;
+    const float cx = static_cast<float>(iw) * 0.5f;
+    const float cy = static_cast<float>(ih) * 0.5f;
+    const float halfW = static_cast<float>(boxW) * 0.5f;
+    const float halfH = static_cast<float>(boxH) * 0.5f;
+    const float shiftX = offsetX * scale;
+    const float shiftY = offsetY * scale;
+    const float maxX = static_cast<float>(iw - 1);
+    const float maxY = static_cast<float>(ih - 1);
+    const Color* px = image->pixels;
+    // Box pixels off the canvas would draw nothing; skip them unvisited.
+    std::int64_t firstM = 0;
+    std::int64_t firstN = 0;
+    std::int64_t endM = boxW;
+    std::int64_t endN = boxH;
+    if (runsTakeFastPath(*canvas)) {
+        firstM = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x0));
+        firstN = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y0));
+        endM = std::min<std::int64_t>(endM, canvas->sink.clipWidth - static_cast<std::int64_t>(x0));
+        endN =
+            std::min<std::int64_t>(endN, canvas->sink.clipHeight - static_cast<std::int64_t>(y0));
+    }
+    for (std::int64_t n = endN - 1; n >= firstN; --n) {
+        const float ry = static_cast<float>(n) - halfH;
+        for (std::int64_t m = endM - 1; m >= firstM; --m) {
+            const float rx = static_cast<float>(m) - halfW;
+            const float sx = ca * rx - sa * ry + cx + shiftX;
+            const float sy = sa * rx + ca * ry + cy + shiftY;
+            // Strictly inside, so the four samples stay in the image.
+            if (!(1 < sx && sx < maxX && 1 < sy && sy < maxY)) {
+                continue;
+            }
+            const int ix = static_cast<int>(sx);
+            const int iy = static_cast<int>(sy);
+            const float fx = sx - static_cast<float>(ix);
+            const float fy = sy - static_cast<float>(iy);
+            const Color* row = px + static_cast<std::ptrdiff_t>(iy) * iw + ix;
+            const Vec4 p00 = fromColor(row[0]);
+            const Vec4 p10 = fromColor(row[1]);
+            const Vec4 p01 = fromColor(row[iw]);
+            const Vec4 p11 = fromColor(row[iw + 1]);
+            const Vec4 v = (p00 * (1 - fx) * (1 - fy) + p10 * fx * (1 - fy)) +
+                           (p01 * (1 - fx) * fy + p11 * fx * fy);
+            canvas->putPixel(static_cast<int>(x0 + m), static_cast<int>(y0 + n), v.toColor());
+        }
+    }
+}

@@ -1,0 +1,13 @@
+// A rotated and scaled copy of an image with bilinear sampling, used for the
+// turning layers of the image knobs.
+#pragma once
+
+class Canvas;
+class Image;
+
+// Fills the box (x0, y0)..(x1, y1), x1 and y1 exclusive, with the image turned
+// by angle half-turns counter-clockwise about the box's centre and enlarged by
+// scale; offsetX and offsetY shift the sampling point in the image. Only
+// points well inside the image are drawn, every pixel through the chain.
+void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
+                      float angle, float scale, float offsetX, float offsetY);
