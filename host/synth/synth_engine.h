@@ -28,6 +28,8 @@ class SynthEngine {
     explicit SynthEngine(SynthSettings settings);
 
     const SynthSettings& settings() const { return config; }
+    // The user chose another wave file for the next load.
+    void setWaveFile(const std::filesystem::path& file) { config.waveFile = file; }
 
     // Parameters. A change goes to the sounding values and into the current
     // program, so that it survives switching programs and is saved with it.
