@@ -40,6 +40,8 @@ class EditorBase : public EditorInterface {
   public:
     explicit EditorBase(SynthPlugin* synth);
     bool getRect(EditorRect** out) override;
+    // Repaints the dirty views of the open panel and presents them.
+    void idle() override;
     // Called once per pass of a control's mouse-tracking loop, so that the
     // host, the synthesizer and the panel keep running while the mouse is held.
     virtual void modalIdle();

@@ -1,6 +1,7 @@
 #include "editor/synth_editor.h"
 
 #include "editor/synth_plugin.h"
+#include "widgets/view.h"
 
 // Until the skin renders the background these are its dimensions.
 constexpr int PanelWidth = 680;
@@ -40,8 +41,25 @@ void SynthEditor::clearBindings() {
     programSelector = nullptr;
 }
 
+bool SynthEditor::open(void* parentWindow) {
+    close();
+    systemWindow = parentWindow;
+    const Rect bounds = {0, 0, rect.right, rect.bottom};
+    rootView = new View(&bounds, parentWindow, this);
+    // The panel's views are adopted into the root once the layout exists;
+    // until then the editor shows an empty root.
+    lastProgram = -1;
+    return true;
+}
+
 void SynthEditor::close() {
     clearBindings();
+    // Forgotten before it goes, so nothing reached while the tree is torn
+    // down sees a half-destroyed panel.
+    View* root = rootView;
+    rootView = nullptr;
+    if (root)
+        root->release();
 }
 
 // No control is bound before the panel is built, so an automated value has

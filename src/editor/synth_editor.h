@@ -19,6 +19,9 @@ class SynthEditor : public EditorBase {
   public:
     explicit SynthEditor(SynthPlugin* synth);
     ~SynthEditor() override;
+    // Builds the panel in parentWindow, dropping one that is still open.
+    bool open(void* parentWindow) override;
+    // Drops the panel; the editor keeps its state for the next open.
     void close() override;
     void setParameter(int index, float value) override;
 

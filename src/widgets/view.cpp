@@ -1,0 +1,339 @@
+#include "widgets/view.h"
+
+#include "draw/canvas.h"
+#include "editor/editor_base.h"
+
+View::View(const Rect* bounds, void* parentWindow, EditorBase* owner)
+    : bounds(*bounds), owner(owner) {
+    hide();
+    if (parentWindow)
+        createRootWindow(parentWindow);
+    show();
+}
+
+View::~View() {
+    hide();
+    delete backdropView;
+    delete canvas;
+    canvas = nullptr;
+    delete window;
+    window = nullptr;
+    releaseAllLinks();
+}
+
+void View::show() {
+    visible = true;
+    dirty = true;
+    trackedChild = nullptr;
+    if (canvas)
+        canvas->drawEnabled = true;
+}
+
+void View::hide() {
+    visible = false;
+    trackedChild = nullptr;
+    if (canvas)
+        canvas->drawEnabled = false;
+}
+
+void View::addChild(View* child) {
+    child->moveBy(bounds.left, bounds.top);
+    child->parent = this;
+    child->dirty = true;
+    child->refCount += 1;
+    auto* link = new ChildLink{child, &children, children.next};
+    if (children.next)
+        children.next->previous = link;
+    children.next = link;
+}
+
+void View::adoptChild(View* child) {
+    addChild(child);
+    child->release();
+}
+
+void View::removeChild(View* child) {
+    if (child == focusChild)
+        focusChild = nullptr;
+    if (child == trackedChild)
+        trackedChild = nullptr;
+    ChildLink* link = findLink(child);
+    if (!link)
+        return;
+    link->previous->next = link->next;
+    if (link->next)
+        link->next->previous = link->previous;
+    delete link;
+    child->release();
+}
+
+void View::removeAllChildren() {
+    focusChild = nullptr;
+    trackedChild = nullptr;
+    releaseAllLinks();
+}
+
+// Unlinks each child before releasing it, so a child whose destruction
+// reaches back into this list finds it consistent.
+void View::releaseAllLinks() {
+    while (ChildLink* link = children.next) {
+        children.next = link->next;
+        if (link->next)
+            link->next->previous = &children;
+        View* child = link->child;
+        delete link;
+        child->release();
+    }
+}
+
+void View::moveBy(int dx, int dy) {
+    for (ChildLink* link = children.next; link; link = link->next)
+        link->child->moveBy(dx, dy);
+    bounds.left += dx;
+    bounds.right += dx;
+    bounds.top += dy;
+    bounds.bottom += dy;
+    if (backdropView)
+        backdropView->moveBy(bounds.left - backdropView->bounds.left,
+                             bounds.top - backdropView->bounds.top);
+}
+
+void View::invalidate(const Rect* r) {
+    dirty = true;
+    const bool meets = r->left <= bounds.right && bounds.left <= r->right &&
+                       r->top <= bounds.bottom && bounds.top <= r->bottom;
+    if (!meets)
+        return;
+    for (ChildLink* link = children.next; link; link = link->next)
+        if (link->child->visible)
+            link->child->invalidate(r);
+}
+
+bool View::needsRepaint() const {
+    if (!visible)
+        return false;
+    if (dirty)
+        return true;
+    for (ChildLink* link = children.next; link; link = link->next)
+        if (link->child->needsRepaint())
+            return true;
+    return false;
+}
+
+void View::draw(ViewContext* ctx) {
+    if (backdropView)
+        backdropView->draw(ctx);
+    dirty = false;
+    ChildLink* last = &children;
+    while (last->next)
+        last = last->next;
+    for (ChildLink* link = last; link != &children; link = link->previous)
+        if (link->child->visible)
+            link->child->draw(ctx);
+    if (!parent && ctx && ctx->canvas)
+        ctx->canvas->present(bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1);
+}
+
+Rect View::repaintDirty(ViewContext* ctx) {
+    if (dirty || backdropView) {
+        draw(ctx);
+        return bounds;
+    }
+    // Starts empty with both pairs of edges exchanged, so that only a child
+    // covering this whole view joins it; every other child is shown by itself.
+    Rect acc = {bounds.right, bounds.bottom, bounds.left, bounds.top};
+    for (ChildLink* link = children.next; link; link = link->next) {
+        View* child = link->child;
+        if (!child->needsRepaint())
+            continue;
+        const Rect r = child->repaintDirty(ctx);
+        if (isEmpty(r))
+            continue;
+        const bool inside = acc.left <= r.left && r.left <= acc.right && acc.top <= r.top &&
+                            r.top <= acc.bottom && acc.left <= r.right && r.right <= acc.right &&
+                            acc.top <= r.bottom && r.bottom <= acc.bottom;
+        if (inside)
+            continue;
+        const bool overlaps = acc.right >= r.left && acc.left <= r.right && acc.bottom >= r.top &&
+                              acc.top <= r.bottom;
+        if (overlaps) {
+            acc.left = r.left < acc.left ? r.left : acc.left;
+            acc.top = r.top < acc.top ? r.top : acc.top;
+            acc.right = r.right > acc.right ? r.right : acc.right;
+            acc.bottom = r.bottom > acc.bottom ? r.bottom : acc.bottom;
+        } else if (ctx->canvas) {
+            ctx->canvas->present(r.left, r.top, r.right - 1, r.bottom - 1);
+        }
+    }
+    return acc;
+}
+
+bool View::contains(const PointPayload* pt) const {
+    return bounds.left <= pt->x && pt->x <= bounds.right && bounds.top <= pt->y &&
+           pt->y <= bounds.bottom;
+}
+
+bool View::hasChild(const View* child) const {
+    return findLink(child) != nullptr;
+}
+
+View::ChildLink* View::findLink(const View* child) const {
+    for (ChildLink* link = children.next; link; link = link->next)
+        if (link->child == child)
+            return link;
+    return nullptr;
+}
+
+void View::loseFocusChild(ViewContext* ctx) {
+    View* lost = focusChild;
+    lost->refCount += 1;
+    lost->focusLost(ctx);
+    if (focusChild == lost)
+        focusChild = nullptr;
+    lost->release();
+}
+
+// The offered child is held by an extra reference while its handler runs,
+// because the handler may pump messages that remove it from the tree. When
+// that happens the press goes no further: the tree it was aimed at changed.
+bool View::mouseDown(ViewContext* ctx, const PointPayload* pt) {
+    for (ChildLink* link = children.next; link;) {
+        View* child = link->child;
+        if (!child->visible || !child->contains(pt)) {
+            link = link->next;
+            continue;
+        }
+        child->refCount += 1;
+        if (child->mouseDown(ctx, pt)) {
+            if (focusChild && focusChild != child)
+                loseFocusChild(ctx);
+            // A child removed while handling the press must not become the
+            // focus child: nothing would ever clear the pointer.
+            if (!focusChild && hasChild(child)) {
+                focusChild = child;
+                child->focusGained(ctx);
+            }
+            child->release();
+            return true;
+        }
+        ChildLink* at = findLink(child);
+        child->release();
+        if (!at)
+            break;
+        link = at->next;
+    }
+    if (focusChild)
+        loseFocusChild(ctx);
+    return false;
+}
+
+bool View::doubleClick(ViewContext* ctx, const PointPayload* pt, bool rightButton) {
+    for (ChildLink* link = children.next; link;) {
+        View* child = link->child;
+        if (!child->visible || !child->contains(pt)) {
+            link = link->next;
+            continue;
+        }
+        child->refCount += 1;
+        const bool taken = child->doubleClick(ctx, pt, rightButton);
+        ChildLink* at = findLink(child);
+        child->release();
+        if (taken)
+            return true;
+        if (!at)
+            break;
+        link = at->next;
+    }
+    return false;
+}
+
+bool View::mouseMove(ViewContext* ctx, const PointPayload* pt) {
+    if (trackedChild && trackedChild->visible) {
+        View* tracked = trackedChild;
+        tracked->refCount += 1;
+        const bool taken = tracked->mouseMove(ctx, pt);
+        tracked->release();
+        if (taken)
+            return true;
+    }
+    trackedChild = nullptr;
+    for (ChildLink* link = children.next; link;) {
+        View* child = link->child;
+        if (!child->visible || !child->contains(pt)) {
+            link = link->next;
+            continue;
+        }
+        child->refCount += 1;
+        const bool taken = child->mouseMove(ctx, pt);
+        ChildLink* at = findLink(child);
+        if (taken && at)
+            trackedChild = child;
+        child->release();
+        if (taken)
+            return true;
+        if (!at)
+            break;
+        link = at->next;
+    }
+    return false;
+}
+
+void View::focusGained(ViewContext*) {
+    focused = true;
+}
+
+void View::focusLost(ViewContext* ctx) {
+    focused = false;
+    if (focusChild && focusChild->focused)
+        loseFocusChild(ctx);
+    focusChild = nullptr;
+}
+
+void View::dropFocus(ViewContext* ctx) {
+    if (focusChild)
+        loseFocusChild(ctx);
+    focusChild = nullptr;
+    trackedChild = nullptr;
+}
+
+void View::update() {
+    for (ChildLink* link = children.next; link;) {
+        View* child = link->child;
+        child->refCount += 1;
+        child->update();
+        ChildLink* at = findLink(child);
+        child->release();
+        if (!at)
+            break;
+        link = at->next;
+    }
+    // Only a real root can repaint: it alone has a canvas to draw into.
+    if (parent || !canvas || !needsRepaint())
+        return;
+    ViewContext ctx = {window, canvas};
+    const Rect r = repaintDirty(&ctx);
+    if (!isEmpty(r))
+        canvas->present(r.left, r.top, r.right - 1, r.bottom - 1);
+}
+
+View* View::backdrop() {
+    if (!backdropView) {
+        backdropView = new View(&bounds, nullptr, nullptr);
+        backdropView->parent = this;
+    }
+    return backdropView;
+}
+
+void View::release() {
+    refCount -= 1;
+    if (refCount <= 0)
+        delete this;
+}
+
+void View::modalIdle() {
+    View* root = this;
+    while (root->parent)
+        root = root->parent;
+    if (root->owner)
+        root->owner->modalIdle();
+}

@@ -1,0 +1,115 @@
+// The panel is a tree of views. A view is a rectangle that draws itself,
+// owns its children through reference counts, receives mouse presses,
+// double clicks and moves, keeps a one-level focus and takes part in the
+// incremental repaint. The root of the tree (a view built with a parent
+// window) also owns the platform window and the screen canvas.
+//
+// Dispatch is re-entrant: a control's mouseDown runs its own tracking loop
+// and pumps window messages through modalIdle, so events and repaints pass
+// through the tree while that press is still being handled, and a view may be
+// removed from the tree by its own handler. Every child is held by an extra
+// reference while one of its handlers runs.
+#pragma once
+
+#include <cstdint>
+
+#include "widgets/rect.h"
+#include "window/window.h"
+
+class Canvas;
+class EditorBase;
+
+// The root's window and canvas, built on the stack for each event and each
+// repaint and handed to every drawing and mouse operation. Owns neither.
+struct ViewContext {
+    Window* window;
+    Canvas* canvas;
+};
+
+class View {
+  public:
+    // bounds are relative to the future parent until the view is added.
+    // With a parent window handle the view becomes a root: it creates its own
+    // window and screen canvas of its size inside that parent, and owner is
+    // asked to idle while a control tracks the mouse. Widgets pass neither.
+    View(const Rect* bounds, void* parentWindow, EditorBase* owner);
+    virtual ~View();
+
+    // Draws the backdrop, then the visible children oldest first; the root
+    // then presents its whole bounds. Paints no pixels of its own.
+    virtual void draw(ViewContext* ctx);
+    // True when the press was taken by this view or one of its children.
+    virtual bool mouseDown(ViewContext* ctx, const PointPayload* pt);
+    virtual bool doubleClick(ViewContext* ctx, const PointPayload* pt, bool rightButton);
+    virtual bool mouseMove(ViewContext* ctx, const PointPayload* pt);
+    virtual void focusGained(ViewContext* ctx);
+    virtual void focusLost(ViewContext* ctx);
+    // Lets every child update; the root then repaints what is dirty.
+    virtual void update();
+
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    void show();
+    // Marks nothing dirty: whoever hides a view lying over others
+    // invalidates that area.
+    void hide();
+    // Moves child into this view's coordinates and takes a reference on it.
+    void addChild(View* child);
+    // addChild, handing the creator's reference over to this view.
+    void adoptChild(View* child);
+    // Releases child if it is one of ours; anything else is left alone.
+    void removeChild(View* child);
+    void removeAllChildren();
+    void moveBy(int dx, int dy);
+    // Marks this view dirty and every visible child that meets r.
+    void invalidate(const Rect* r);
+    bool needsRepaint() const;
+    // Redraws the dirty parts below this view; returns the area still to be
+    // presented (pieces that did not join it were presented already).
+    Rect repaintDirty(ViewContext* ctx);
+    void dropFocus(ViewContext* ctx);
+    // A plain view under the children, made on first use.
+    View* backdrop();
+    void release();
+    // Lets the editor pump messages and repaint while a control holds the
+    // mouse in its own loop.
+    void modalIdle();
+
+    // Edges included: one pixel more than the drawn area on the right and
+    // at the bottom.
+    bool contains(const PointPayload* pt) const;
+    bool hasChild(const View* child) const;
+
+    struct ChildLink {
+        View* child;
+        ChildLink* previous;
+        ChildLink* next;
+    };
+
+    Rect bounds;
+    Window* window = nullptr;
+    Canvas* canvas = nullptr;
+    EditorBase* owner = nullptr;
+    // Newest first; children.next is the first child's link.
+    ChildLink children = {nullptr, nullptr, nullptr};
+    View* parent = nullptr;
+    View* trackedChild = nullptr;
+    View* focusChild = nullptr;
+    View* backdropView = nullptr;
+    std::int32_t refCount = 1;
+    bool dirty = false;
+    bool visible = false;
+    bool focused = false;
+
+  private:
+    // The root's part: the platform window, its screen canvas and the event
+    // handler that feeds window events into the tree.
+    void createRootWindow(void* parentWindow);
+    static int handleRootEvent(Window* window, std::uint32_t code, void* payload);
+
+    ChildLink* findLink(const View* child) const;
+    // Sends focusLost to the focus child and forgets it.
+    void loseFocusChild(ViewContext* ctx);
+    void releaseAllLinks();
+};
