@@ -1,0 +1,177 @@
+#include "jpeg/color_convert.h"
+#include "jpeg/idct.h"
+#include "jpeg/jpeg_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+const double pi = std::acos(-1.0);
+
+QuantTable flatQuant(std::uint8_t value) {
+    std::uint8_t bytes[64];
+    for (std::uint8_t& b : bytes)
+        b = value;
+    QuantTable q;
+    q.build(bytes);
+    return q;
+}
+
+TEST(JpegTables, ClampAndColourTerms) {
+    const JpegTables& t = jpegTables();
+    struct {
+        int index, value;
+    } limits[] = {{0, 0},   {255, 0},  {256, 0},  {300, 44},   {511, 255}, {512, 255}, {895, 255},
+                  {896, 0}, {1279, 0}, {1280, 0}, {1407, 127}, {384, 128}, {383, 127}};
+    for (const auto& c : limits)
+        EXPECT_EQ(t.rangeLimit[c.index], c.value) << c.index;
+
+    EXPECT_EQ(t.crToR[0], -179);
+    EXPECT_EQ(t.crToR[127], -1);
+    EXPECT_EQ(t.crToR[128], 0);
+    EXPECT_EQ(t.crToR[129], 1);
+    EXPECT_EQ(t.crToR[255], 178);
+    EXPECT_EQ(t.cbToB[0], -226);
+    EXPECT_EQ(t.cbToB[255], 225);
+    EXPECT_EQ(t.cbCrToG[255 * 256 + 128], -90);
+    EXPECT_EQ(t.cbCrToG[128 * 256 + 0], 44);     // trunc(44.04992)
+    EXPECT_EQ(t.cbCrToG[0 * 256 + 255], 47);     // trunc(-43.70578 + 91.40992)
+    EXPECT_EQ(t.cbCrToG[0 * 256 + 0], 135);      // trunc(135.45984)
+    EXPECT_EQ(t.cbCrToG[255 * 256 + 255], -134); // trunc(-134.40756)
+    // The tables are the same object on every call.
+    EXPECT_EQ(&jpegTables(), &t);
+}
+
+TEST(JpegTables, ZigzagOrdersAreInverse) {
+    for (int k = 0; k < 64; ++k)
+        EXPECT_EQ(zigzagIndex[zigzagToNatural[k]], k);
+    EXPECT_EQ(zigzagToNatural[2], 8); // the third coded coefficient is row 1, column 0
+    EXPECT_EQ(zigzagToNatural[63], 63);
+}
+
+TEST(QuantTable, StoresNaturalOrderTimesScaleFactors) {
+    std::uint8_t bytes[64];
+    for (int k = 0; k < 64; ++k)
+        bytes[k] = static_cast<std::uint8_t>(k + 1);
+    QuantTable q;
+    q.build(bytes);
+    EXPECT_EQ(q.q[0], 1.0f);
+    // Natural position 8 (row 1, column 0) is the third coded value.
+    EXPECT_EQ(q.q[8], 3.0f * idctScale[0] * idctScale[1]);
+    EXPECT_EQ(q.q[1], 2.0f * idctScale[1] * idctScale[0]);
+    EXPECT_EQ(q.q[63], 64.0f * idctScale[7] * idctScale[7]);
+}
+
+TEST(Idct, DcOnlyBlocksAreFlatWithWrappingDescale) {
+    struct {
+        int dc, quant, sample;
+    } cases[] = {
+        {10, 8, 138},                 // 80 descales to 10
+        {-128, 8, 0},                 // -1024
+        {127, 8, 255},                // 1016
+        {64, 8, 192},  {200, 8, 255}, // 1600 clamps
+        {1, 1, 128},                  // rounding: (1 + 4) >> 3 is 0
+        {4, 1, 129},   {-3, 1, 128},  {-4, 1, 128}, {-5, 1, 127},
+        {-12, 1, 127}, {75, 64, 0}, // 4800 descales to 600, which wraps to a negative 10-bit value
+    };
+    for (const auto& c : cases) {
+        std::int16_t coefficients[64] = {static_cast<std::int16_t>(c.dc)};
+        std::uint8_t out[64];
+        idctBlock(coefficients, flatQuant(static_cast<std::uint8_t>(c.quant)), out);
+        for (int n = 0; n < 64; ++n)
+            ASSERT_EQ(out[n], c.sample) << c.dc << " x " << c.quant << " at " << n;
+    }
+}
+
+// The transform against the textbook inverse DCT in double precision: the
+// truncation and float order may move a sample by one, a wrong constant or a
+// swapped output far more.
+TEST(Idct, MatchesTheTextbookTransform) {
+    const QuantTable q = flatQuant(2);
+    for (int n = 1; n < 64; n += 3) {
+        std::int16_t coefficients[64] = {40};
+        coefficients[n] = static_cast<std::int16_t>(n % 2 ? 60 : -45);
+        std::uint8_t out[64];
+        idctBlock(coefficients, q, out);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                double sum = 0;
+                for (int v = 0; v < 8; ++v)
+                    for (int u = 0; u < 8; ++u) {
+                        double cu = u ? 1 : std::sqrt(0.5), cv = v ? 1 : std::sqrt(0.5);
+                        sum += cu * cv * coefficients[v * 8 + u] * 2 *
+                               std::cos((2 * x + 1) * u * pi / 16) *
+                               std::cos((2 * y + 1) * v * pi / 16);
+                    }
+                double expected = std::fmin(255, std::fmax(0, sum / 4 + 128));
+                EXPECT_NEAR(out[y * 8 + x], expected, 1.0) << n << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(ConvertBlock, ColourExamples) {
+    struct {
+        int y, cb, cr;
+        std::uint32_t pixel;
+    } cases[] = {
+        {255, 128, 128, 0x00FFFFFF}, {0, 128, 128, 0x00000000}, {128, 128, 255, 0x00FF2680},
+        {128, 255, 128, 0x008055FF}, // blue 128 + 225 clamps, green 128 - 43
+        {0, 0, 0, 0x00008700},       // red and blue clamp at 0, green 0 + 135
+    };
+    for (const auto& c : cases) {
+        std::uint8_t y[64], cb[64], cr[64];
+        for (int n = 0; n < 64; ++n) {
+            y[n] = static_cast<std::uint8_t>(c.y);
+            cb[n] = static_cast<std::uint8_t>(c.cb);
+            cr[n] = static_cast<std::uint8_t>(c.cr);
+        }
+        std::uint32_t pixels[64];
+        convertBlock(y, cb, cr, nullptr, pixels, 32);
+        EXPECT_EQ(pixels[0], c.pixel) << c.y << " " << c.cb << " " << c.cr;
+        EXPECT_EQ(pixels[63], c.pixel);
+    }
+}
+
+TEST(ConvertBlock, WritesRowsApartAndTakesChromaThroughTheMap) {
+    std::uint8_t y[64], cb[64], cr[64];
+    for (int n = 0; n < 64; ++n) {
+        y[n] = 128;
+        cb[n] = 128;
+        cr[n] = static_cast<std::uint8_t>(128 + n); // red tells the chroma sample used
+    }
+    UpsamplingMaps maps;
+    maps.build(2, 2);
+    std::uint32_t pixels[16 * 8] = {};
+    convertBlock(y, cb, cr, maps.map[3], pixels + 1, 16 * 4);
+    const JpegTables& t = jpegTables();
+    auto red = [&](int sample) { return static_cast<std::uint32_t>(128 + t.crToR[128 + sample]); };
+    // Block 3 of a 2x2 MCU starts at chroma sample 4 + 4 * 8 = 36.
+    EXPECT_EQ(pixels[1] >> 16, red(36));
+    EXPECT_EQ(pixels[2] >> 16, red(36));
+    EXPECT_EQ(pixels[3] >> 16, red(37));
+    EXPECT_EQ(pixels[7 * 16 + 8] >> 16, red(63));
+    EXPECT_EQ(pixels[0], 0u); // left of the block: untouched
+    EXPECT_EQ(pixels[9], 0u); // right of the block: untouched
+}
+
+TEST(UpsamplingMaps, EachChromaSampleCoversAnHByVSquare) {
+    struct {
+        int h, v;
+        int block, row, column, sample;
+    } cases[] = {
+        {2, 2, 0, 0, 0, 0},  {2, 2, 0, 0, 1, 0},  {2, 2, 0, 1, 0, 0},  {2, 2, 0, 1, 1, 0},
+        {2, 2, 0, 2, 2, 9},  {2, 2, 1, 0, 0, 4},  {2, 2, 2, 0, 0, 32}, {2, 2, 3, 7, 7, 63},
+        {2, 1, 0, 3, 5, 26}, {2, 1, 1, 7, 7, 63}, {1, 2, 0, 5, 3, 19}, {1, 2, 2, 7, 7, 63},
+    };
+    for (const auto& c : cases) {
+        UpsamplingMaps maps;
+        maps.build(c.h, c.v);
+        EXPECT_EQ(maps.map[c.block][c.row * 8 + c.column], c.sample)
+            << c.h << "x" << c.v << " block " << c.block;
+    }
+}
+
+} // namespace
