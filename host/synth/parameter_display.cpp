@@ -79,7 +79,9 @@ std::string integerText(const ParameterSpec& spec, float value) {
     const long number = std::lround(spec.low) + stepPosition(spec, value);
     const bool isSigned = spec.low < 0.0f;
     std::string text = isSigned && number != 0 ? formatInt("%+ld", number) : std::to_string(number);
-    return text + " " + spec.unit;
+    // Counted things take a plural; units such as "st" do not.
+    const bool plural = spec.unit == "voice" && number != 1;
+    return text + " " + spec.unit + (plural ? "s" : "");
 }
 
 } // namespace

@@ -192,7 +192,7 @@ std::vector<ParameterSpec> buildTable() {
     t.push_back(route("velocity route", "amp/filter"));
     t.push_back(bipolar("velocity scale", 0.75f));
     t.push_back(bipolar("velocity offset"));
-    t.push_back(integer("unison voices", 1, 16, 1, "voices"));
+    t.push_back(integer("unison voices", 1, 16, 1, "voice"));
     t.push_back(percent("unison detune", 0.2f));
     t.push_back(percent("unison rand", 0.0f));
     t.push_back(bipolar("unison distrib."));
