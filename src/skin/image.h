@@ -24,10 +24,11 @@ class Image {
     // Swaps rows top for bottom; only for images that own their block.
     void flipRows();
 
-    // Reads a Windows bitmap held in memory. Returns 0, or 1 (too short for the
-    // file header), 2 (not "BM"), 3 (data ends before the pixel data) with the
-    // image unchanged, or 4 (pixel data too short or unreadable) with the image
-    // created but its pixels undefined. A size of 0 trusts the data's length.
+    // Reads a Windows bitmap held in memory. Returns 0, or with the image
+    // unchanged 1 (shorter than the file header), 2 (not "BM") or 3 (ends
+    // before the pixel data), or 4 (pixel data too short for the picture, or
+    // of a depth that cannot be read) with the image created at 1 × 1. A size
+    // of 0 means the length is unknown: the data is then trusted throughout.
     int loadBmp(const unsigned char* data, unsigned size);
 
     // Maps every byte of every pixel, the top byte included, through

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace {
@@ -36,6 +39,20 @@ TEST(ImageCreate, ReplacesAnEarlierBlock) {
     EXPECT_EQ(image.width, 2);
     EXPECT_EQ(image.height, 5);
     fill(image, 0);
+}
+
+TEST(ImageCreate, TooManyPixelsFailsTheAllocationInsteadOfWrapping) {
+    // Width × height × 4 exceeds every address space; a count that wrapped
+    // around would allocate a small block and let the pixels overrun it.
+    Image image(2, 2);
+    EXPECT_THROW(image.create(INT_MAX, INT_MAX), std::bad_alloc);
+    EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_EQ(image.width, 0);
+    EXPECT_EQ(image.height, 0);
+    // Only 2^32 pixels: on a 32-bit target this count alone wraps to zero.
+    if (sizeof(std::size_t) == 4) {
+        EXPECT_THROW(image.create(65536, 65536), std::bad_alloc);
+    }
 }
 
 TEST(ImageReset, ReturnsToTheEmptyStateWhateverOwnedSays) {
