@@ -15,22 +15,33 @@ bool EditorBase::getRect(EditorRect** out) {
     return true;
 }
 
+// The root is held while its window pumps: a message dispatched there may
+// close the editor, and the window must not be destroyed inside its own pump.
 void EditorBase::idle() {
-    // An X11 window has a display connection of its own that the host's loop
-    // never drains; elsewhere this delivers nothing.
-    if (rootView && rootView->window)
-        rootView->window->pumpOwnEvents();
-    if (rootView)
-        rootView->update();
+    View* root = rootView;
+    if (!root)
+        return;
+    if (root->window) {
+        // An X11 window has a display connection of its own that the host's
+        // loop never drains; elsewhere this delivers nothing.
+        root->refCount += 1;
+        root->window->pumpOwnEvents();
+        const bool closed = rootView != root;
+        root->release();
+        if (closed)
+            return;
+    }
+    root->update();
 }
 
-// The pump may dispatch a message that closes the editor, so the root is
-// looked at again before sleeping on its window.
 void EditorBase::modalIdle() {
-    if (rootView && rootView->window)
-        rootView->window->pumpMessages(0);
-    if (rootView && rootView->window)
-        rootView->window->sleep(1.0f);
+    if (View* root = rootView; root && root->window) {
+        root->refCount += 1;
+        root->window->pumpMessages(0);
+        if (rootView == root)
+            root->window->sleep(1.0f);
+        root->release();
+    }
     if (synth)
         synth->synthIdle();
     idle();
