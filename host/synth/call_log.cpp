@@ -26,6 +26,10 @@ void CallLog::add(std::string line) {
     entries.push_back(std::move(line));
 }
 
+std::string logCall(const char* name, const std::string& arguments) {
+    return std::string(name) + "(" + arguments + ")";
+}
+
 std::string logNumber(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);

@@ -36,6 +36,7 @@ class CallLog {
 };
 
 // Pieces for building log lines.
+std::string logCall(const char* name, const std::string& arguments); // name(arguments)
 std::string logNumber(double value);
 std::string logText(const char* text);
 std::string logCode(int code); // 0, or 0x followed by hexadecimal

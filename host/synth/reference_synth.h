@@ -54,7 +54,8 @@ class ReferenceSynth : public SynthPlugin {
     void clearCallLog() { log.clear(); }
 
   private:
-    int command(int command, std::intptr_t value, std::string& line);
+    struct CommandOutcome;
+    CommandOutcome command(int command, std::intptr_t value);
     void tellEditor(int index);
     void tellEditorAll();
 
