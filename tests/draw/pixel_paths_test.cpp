@@ -1,0 +1,366 @@
+// The run loops and the per-pixel chain must give the same pixels. Random
+// primitives, partly off the canvas and with fractional edges, are drawn on
+// canvases that take the fast paths (top-down and bottom-up), on one that is
+// forced onto the chain, and on an oracle without clipping whose writer lets
+// off-canvas pixels land in a margin; all must agree inside the canvas and no
+// clipped canvas may touch memory outside its pixels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "canvas_fixture.h"
+#include "draw/pixel_runs.h"
+#include "draw/rotated_image.h"
+#include "skin/image.h"
+
+namespace {
+
+constexpr int kW = 37;
+constexpr int kH = 23;
+constexpr int kMargin = 40;
+constexpr int kReach = 12; // how far coordinates go past the edges
+
+class Rng {
+  public:
+    explicit Rng(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    std::uint32_t next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 16);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
+    int range(int lo, int hi) { return lo + below(hi - lo + 1); }
+    // Whole, eighth or arbitrary fractional positions.
+    float coord(int lo, int hi) {
+        const float whole = static_cast<float>(range(lo, hi));
+        switch (below(3)) {
+        case 0:
+            return whole;
+        case 1:
+            return whole + static_cast<float>(below(8)) / 8.0f;
+        default:
+            return whole + static_cast<float>(next() & 0xFFFF) / 65536.0f;
+        }
+    }
+
+  private:
+    std::uint64_t state;
+};
+
+// The oracle: every pixel through the chain, nothing clipped.
+class MarginCanvas : public Canvas {
+  public:
+    static constexpr int kStride = kW + 2 * kMargin;
+
+    explicit MarginCanvas(const std::vector<std::uint32_t>& initial)
+        : store(static_cast<std::size_t>(kStride * (kH + 2 * kMargin)), 0) {
+        width = kW;
+        height = kH;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                origin()[y * kStride + x] = initial[y * kW + x];
+            }
+        }
+        sink.base = origin();
+        sink.stride = kStride;
+        bindPixelAccess(write, read);
+    }
+
+    std::uint32_t* origin() { return store.data() + kMargin * kStride + kMargin; }
+    std::uint32_t at(int x, int y) { return origin()[y * kStride + x]; }
+
+    static inline bool escaped = false;
+
+  private:
+    static bool inMargin(const PixelSink& s) {
+        return s.x >= -kMargin && s.x < kW + kMargin && s.y >= -kMargin && s.y < kH + kMargin;
+    }
+    static void write(PixelSink& s) {
+        if (inMargin(s)) {
+            s.base[s.y * s.stride + s.x] = s.colour;
+        } else {
+            escaped = true;
+        }
+    }
+    static std::uint32_t read(PixelSink& s) {
+        return inMargin(s) ? s.base[s.y * s.stride + s.x] : 0xDEADBEEFu;
+    }
+
+    std::vector<std::uint32_t> store;
+};
+
+// Rows bottom-up in memory, as in a device-independent bitmap.
+class BottomUpCanvas : public Canvas {
+  public:
+    explicit BottomUpCanvas(const std::vector<std::uint32_t>& initial)
+        : store(static_cast<std::size_t>(kW * kH + 2 * GuardedCanvas::kGuard),
+                GuardedCanvas::kGuardValue) {
+        width = kW;
+        height = kH;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                *address(x, y) = initial[y * kW + x];
+            }
+        }
+    }
+    int beginDraw() override {
+        bindMemoryAccess(address(0, 0), -kW);
+        return 0;
+    }
+
+    std::uint32_t* address(int x, int y) {
+        return store.data() + GuardedCanvas::kGuard + (kH - 1 - y) * kW + x;
+    }
+    bool guardsIntact() const {
+        for (int i = 0; i < GuardedCanvas::kGuard; ++i) {
+            if (store[i] != GuardedCanvas::kGuardValue ||
+                store[store.size() - 1 - i] != GuardedCanvas::kGuardValue) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    std::vector<std::uint32_t> store;
+};
+
+struct Scene {
+    std::vector<std::uint32_t> initial;
+    std::vector<std::uint32_t> palette;
+    std::vector<std::uint32_t> source; // kSrcW x kSrcH
+    Image image;
+    static constexpr int kSrcW = 19;
+    static constexpr int kSrcH = 13;
+
+    explicit Scene(std::uint64_t seed) : image(15, 12) {
+        Rng r(seed);
+        for (int i = 0; i < 8; ++i) {
+            palette.push_back(r.next() ^ (r.next() << 16));
+        }
+        palette[1] &= 0x00FFFFFFu; // a transparent and an opaque colour
+        palette[2] |= 0xFF000000u;
+        for (int i = 0; i < kW * kH; ++i) {
+            initial.push_back(r.below(4) == 0 ? palette[r.below(8)] : r.next() ^ (r.next() << 16));
+        }
+        for (int i = 0; i < kSrcW * kSrcH; ++i) {
+            source.push_back(r.below(2) == 0 ? palette[r.below(8)] : r.next() ^ (r.next() << 16));
+        }
+        for (int i = 0; i < 15 * 12; ++i) {
+            image.pixels[i] = r.next() ^ (r.next() << 16);
+        }
+    }
+};
+
+// Draws one random primitive; the same seed gives the same call on any canvas.
+void drawRandom(Canvas& c, std::uint64_t seed, const Scene& scene) {
+    Rng r(seed);
+    const auto colour = [&] { return scene.palette[r.below(8)]; };
+    const auto x = [&] { return r.range(-kReach, kW + kReach); };
+    const auto y = [&] { return r.range(-kReach, kH + kReach); };
+    const auto fx = [&] { return r.coord(-kReach, kW + kReach); };
+    const auto fy = [&] { return r.coord(-kReach, kH + kReach); };
+    const auto extent = [&] { return r.range(-2, 25); };
+    const int x0 = x();
+    const int y0 = y();
+    switch (r.below(16)) {
+    case 0:
+        c.hLine(x0, y0, x0 + extent(), colour());
+        break;
+    case 1:
+        c.vLine(x0, y0, y0 + extent(), colour());
+        break;
+    case 2:
+    case 3:
+        c.drawRect(x0, y0, x0 + extent(), y0 + extent(), r.below(2) == 0, colour());
+        break;
+    case 4:
+        c.fillRect(x0, y0, x0 + extent(), y0 + extent(), colour());
+        break;
+    case 5:
+        c.drawLineF(fx(), fy(), fx(), fy(), colour());
+        break;
+    case 6:
+    case 7: {
+        const float a = fx();
+        const float b = fy();
+        c.drawRectF(a, b, a + r.coord(-2, 25), b + r.coord(-2, 25), r.below(3) != 0, colour());
+        break;
+    }
+    case 8:
+        c.drawCircleF(fx(), fy(), r.coord(0, 9), r.below(2) == 0, colour());
+        break;
+    case 9:
+        c.gradientRect(x0, y0, x0 + extent(), y0 + extent(), r.below(2) == 0, colour(), colour(),
+                       colour(), colour());
+        break;
+    case 10:
+    case 11: {
+        const int w = r.below(2) == 0 ? Scene::kSrcW : -Scene::kSrcW;
+        const int h = r.below(2) == 0 ? Scene::kSrcH : -Scene::kSrcH;
+        c.copyPixels(x0, y0, x0 + extent(), y0 + extent(), scene.source.data(), w, h,
+                     r.range(-2, Scene::kSrcW), r.range(-2, Scene::kSrcH));
+        break;
+    }
+    case 12: {
+        const float angle = r.coord(-2, 1);
+        const float scale = 0.5f + static_cast<float>(r.below(8)) / 4.0f;
+        drawImageRotated(x0, y0, x0 + extent(), y0 + extent(), &c, &scene.image, angle, scale,
+                         r.coord(-2, 1), r.coord(-2, 1));
+        break;
+    }
+    case 13:
+        c.putPixel(x0, y0, colour());
+        break;
+    case 14:
+        c.blendPixel(x0, y0, colour(), r.range(-300, 300));
+        break;
+    default:
+        c.plotPoint(fx(), fy(), colour());
+        break;
+    }
+}
+
+struct Stage {
+    int kind;
+    std::uint32_t param;
+};
+
+// A parameter of interest for the kind, drawn per scene.
+std::uint32_t paramFor(int kind, Rng& r, const Scene& scene) {
+    switch (kind) {
+    case OpBlend:
+        return r.next();
+    case OpAddBiased:
+    case OpSubtractBiased:
+    case OpAddBiasedDouble: {
+        const std::uint32_t biases[] = {0, 128, 255, 300, 383, 384, 510, 511, 600, r.next()};
+        return biases[r.below(10)];
+    }
+    case OpChecker:
+        return static_cast<std::uint32_t>(r.below(7)) | (r.next() & 0xFFFF00u);
+    case OpColorKey:
+        return scene.palette[r.below(3)];
+    default:
+        return r.next();
+    }
+}
+
+void runScene(const std::vector<int>& kinds, std::uint64_t seed) {
+    const Scene scene(seed);
+    Rng params(seed ^ 0xABCDEFull);
+    std::vector<Stage> stages;
+    for (int kind : kinds) {
+        stages.push_back({kind, paramFor(kind, params, scene)});
+    }
+
+    GuardedCanvas fast(kW, kH);
+    GuardedCanvas reference(kW, kH);
+    std::copy(scene.initial.begin(), scene.initial.end(), fast.data());
+    std::copy(scene.initial.begin(), scene.initial.end(), reference.data());
+    reference.canvas.fastPaths = false;
+    BottomUpCanvas bottomUp(scene.initial);
+    bottomUp.beginDraw();
+    MarginCanvas oracle(scene.initial);
+    MarginCanvas::escaped = false;
+    ASSERT_TRUE(runsTakeFastPath(fast.canvas));
+    ASSERT_TRUE(runsTakeFastPath(bottomUp));
+    ASSERT_FALSE(runsTakeFastPath(reference.canvas));
+    ASSERT_FALSE(runsTakeFastPath(oracle));
+
+    Canvas* canvases[] = {&fast.canvas, &reference.canvas, &bottomUp, &oracle};
+    for (Canvas* c : canvases) {
+        for (const Stage& s : stages) {
+            c->pushOp(s.kind, s.param);
+        }
+    }
+    for (int i = 0; i < 30; ++i) {
+        const std::uint64_t call = seed * 1000 + static_cast<std::uint64_t>(i);
+        for (Canvas* c : canvases) {
+            drawRandom(*c, call, scene);
+        }
+    }
+    ASSERT_FALSE(MarginCanvas::escaped) << "the oracle's margin is too small";
+    EXPECT_TRUE(fast.guardsIntact());
+    EXPECT_TRUE(reference.guardsIntact());
+    EXPECT_TRUE(bottomUp.guardsIntact());
+    int mismatches = 0;
+    for (int py = 0; py < kH && mismatches < 5; ++py) {
+        for (int px = 0; px < kW && mismatches < 5; ++px) {
+            const std::uint32_t want = oracle.at(px, py);
+            const bool same = fast.at(px, py) == want && reference.at(px, py) == want &&
+                              *bottomUp.address(px, py) == want;
+            if (!same) {
+                ++mismatches;
+                ADD_FAILURE() << "seed " << seed << " pixel " << px << "," << py << std::hex
+                              << ": oracle " << want << " fast " << fast.at(px, py) << " reference "
+                              << reference.at(px, py) << " bottom-up " << *bottomUp.address(px, py);
+            }
+        }
+    }
+}
+
+TEST(PixelPaths, FastPathsMatchTheChainForEveryStage) {
+    const std::vector<std::vector<int>> chains = {
+        {},
+        {OpBlend},
+        {OpAnd},
+        {OpOr},
+        {OpXor},
+        {OpAddBiased},
+        {OpSubtractBiased},
+        {OpAddBiasedDouble},
+        {OpMultiply},
+        {OpChecker},
+        {OpGammaMap},
+        {OpWriteAlpha},
+        {OpBlendSourceAlpha},
+        {OpBlendDestAlpha},
+        {OpColorKey},
+        {OpBlend, OpXor},
+        {OpChecker, OpBlendSourceAlpha},
+        {OpColorKey, OpMultiply},
+    };
+    for (const std::vector<int>& chain : chains) {
+        for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(testing::Message() << "first stage " << (chain.empty() ? 0 : chain[0])
+                                            << " of " << chain.size());
+            runScene(chain, seed + 100 * chain.size() + 7 * (chain.empty() ? 0 : chain[0]));
+        }
+    }
+}
+
+TEST(PixelPaths, FarCoordinatesTouchNothingOutside) {
+    // Only the clipped canvases can take these; the oracle's margin cannot.
+    const int big = 2147483647;
+    const int small = -2147483647 - 1;
+    for (int kind : {OpNone, OpBlend, OpChecker}) {
+        GuardedCanvas g(kW, kH, 0);
+        g.canvas.pushOp(kind, 0x01000001u);
+        g.canvas.hLine(small, 3, big, 1u);
+        g.canvas.vLine(3, small, big, 2u);
+        g.canvas.fillRect(small, small, big, big, 3u);
+        g.canvas.drawRect(small, small, big, big, false, 4u);
+        g.canvas.drawRect(big, big, big, big, false, 4u);
+        g.canvas.gradientRect(small, small, small + 3, small + 3, true, 1u, 2u, 3u, 4u);
+        const std::uint32_t src[4] = {5u, 6u, 7u, 8u};
+        g.canvas.copyPixels(small, small, big, big, src, 2, 2, 0, 0);
+        g.canvas.copyPixels(big - 1, big - 1, big, big, src, -2, -2, 0, 0);
+        g.canvas.copyPixels(0, 0, 9, 9, src, 2, 2, small, small);
+        g.canvas.copyPixels(0, 0, 9, 9, src, 2, 2, big, big);
+        for (float f : {1e30f, -1e30f, 3e9f, -3e9f}) {
+            g.canvas.plotPoint(f, f, 9u);
+            g.canvas.drawRectF(f, f, f, f, true, 9u);
+            g.canvas.drawRectF(-f, 2.5f, f, 7.5f, true, 9u);
+            g.canvas.drawLineF(f, 0.5f, f, 3.0f, 9u);
+            g.canvas.drawCircleF(f, f, 2.0f, true, 9u);
+        }
+        g.canvas.drawRectF(-1e9f, -3.5f, 1e9f, 50.5f, true, 9u);
+        drawImageRotated(small, small, small + 4, small + 4, &g.canvas, nullptr, 0, 1, 0, 0);
+        EXPECT_TRUE(g.guardsIntact()) << kind;
+    }
+}
+
+} // namespace
