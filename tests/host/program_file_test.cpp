@@ -154,7 +154,7 @@ TEST(ProgramFileNames, OutsideTheFolderAreRefused) {
     elsewhere.write("program.vornprog", "vorn program\nversion 1\nname Stolen\n");
     for (const std::filesystem::path& name :
          {std::filesystem::path("../x.vornprog"), std::filesystem::path("sub/../../x"),
-          elsewhere / "program.vornprog", std::filesystem::path()}) {
+          elsewhere / "program.vornprog", std::filesystem::path("."), std::filesystem::path()}) {
         SynthSettings settings;
         settings.programFolder = folder.path;
         settings.programFile = name;

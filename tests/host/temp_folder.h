@@ -5,19 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 
 class TempFolder {
   public:
     TempFolder() {
+        // Test programs of several builds may run at once, so the name
+        // carries a random part besides the test's name.
         static std::atomic<int> counter{0};
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string name = std::string("vorn-host-") + (test ? test->name() : "test") + "-" +
-                                 std::to_string(counter++);
+        std::string name = std::string("vorn-host-") + (test ? test->name() : "test");
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
+                c = '_';
+        name += "-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++);
         path = std::filesystem::temp_directory_path() / name;
         std::error_code error;
         std::filesystem::remove_all(path, error);
