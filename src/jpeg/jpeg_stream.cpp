@@ -5,20 +5,15 @@ void JpegStream::advance(std::uint32_t count) {
     position += static_cast<std::int32_t>(count < left ? count : left);
 }
 
-unsigned JpegStream::restartByte() {
-    if (static_cast<std::uint32_t>(position) >= size)
-        return 0xFF;
-    unsigned b = data[position];
-    advance(b == 0xFF ? 2 : 1);
-    return b;
-}
-
 void JpegStream::restartSync() {
     advance(2);
-    unsigned b0 = restartByte();
-    unsigned b1 = restartByte();
-    unsigned b2 = restartByte();
-    unsigned b3 = restartByte();
+    // The next marker may come before four bytes of data when an interval is
+    // short; reading it as data would swallow it and lose the intervals that
+    // follow, so the bytes are read as the refill reads them.
+    unsigned b0 = nextByte();
+    unsigned b1 = nextByte();
+    unsigned b2 = nextByte();
+    unsigned b3 = nextByte();
     hiWord = static_cast<std::uint16_t>(b0 << 8 | b1);
     loWord = static_cast<std::uint16_t>(b2 << 8 | b3);
     bitOffset = 0;

@@ -71,7 +71,5 @@ struct JpegStream {
         return 0xFF;
     }
 
-    // One byte for restartSync, which takes every 0xFF as a stuffed pair.
-    unsigned restartByte();
     void advance(std::uint32_t count);
 };

@@ -77,6 +77,30 @@ void expectPicture(const TestImage& source, const Image& out, const std::string&
         }
 }
 
+// A valid file taken apart, so that a case can break one thing in it.
+struct Parts {
+    Bytes start = jfifStart();
+    std::vector<TestImage::Segment> segments;
+    Bytes entropy;
+
+    explicit Parts(const TestImage& image)
+        : segments(image.segments()), entropy(image.entropyData()) {}
+
+    TestImage::Segment& find(unsigned marker) {
+        for (TestImage::Segment& s : segments)
+            if (s.marker == marker)
+                return s;
+        return segments.front();
+    }
+    Bytes file() const {
+        Bytes b = start;
+        for (const TestImage::Segment& s : segments)
+            addSegment(b, s.marker, s.payload);
+        append(b, entropy);
+        return b;
+    }
+};
+
 TEST(DecodeJpeg, McuLayoutsAndSizesThatAreNotWholeMcus) {
     struct {
         unsigned h, v, width, height;
@@ -114,6 +138,36 @@ TEST(DecodeJpeg, RestartIntervalsStartEachIntervalFromPredictorZero) {
     const Color* bottomOfTopRow = out.pixels + 66 * 298;
     EXPECT_EQ(bottomOfTopRow[0], expectedAt(source, 0, 0));   // first interval
     EXPECT_NE(bottomOfTopRow[64], expectedAt(source, 64, 0)); // MCU 4 starts the second
+}
+
+// With one-byte intervals the next marker comes before four bytes of data
+// have been read; it must still be found.
+TEST(DecodeJpeg, RestartIntervalsShorterThanFourBytes) {
+    TestImage base;
+    base.width = 64;
+    base.height = 16;
+    base.restartInterval = 1;
+    Parts parts(base);
+    // DC: '0' is category 0 and '10' category 1; AC: '0' ends the block.
+    Bytes& dc = parts.find(0xC4).payload;
+    dc = {0x00, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    append(dc, {0x10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00});
+    parts.segments.erase(parts.segments.begin() + 4);
+    // Each MCU is one byte: Y's DC is +1 (10 1 0) or -1 (10 0 0), chroma 0.
+    parts.entropy.clear();
+    for (int mcu = 0; mcu < 16; ++mcu) {
+        parts.entropy.push_back(mcu % 3 ? 0xA0 : 0x80);
+        parts.entropy.push_back(0xFF);
+        parts.entropy.push_back(static_cast<unsigned char>(0xD0 + mcu % 8));
+    }
+    Image out;
+    ASSERT_TRUE(decode(parts.file(), out));
+    for (int mcu = 0; mcu < 16; ++mcu) {
+        const int x = mcu % 8 * 8, y = mcu / 8 * 8;
+        const Color grey = mcu % 3 ? 0x00818181u : 0x007F7F7Fu;
+        EXPECT_EQ(out.pixels[(15 - y) * 64 + x], grey) << mcu;
+        EXPECT_EQ(out.pixels[(8 - y) * 64 + x + 7], grey) << mcu;
+    }
 }
 
 TEST(DecodeJpeg, AcCoefficientsLandInZigzagOrder) {
@@ -158,30 +212,6 @@ TEST(DecodeJpeg, RepeatedCallsGiveTheSamePictureAndReplaceTheOldOne) {
     ASSERT_TRUE(decode(file, second));
     EXPECT_EQ(std::memcmp(first.pixels, second.pixels, 43 * 85 * 4), 0);
 }
-
-// A valid file taken apart, so that a case can break one thing in it.
-struct Parts {
-    Bytes start = jfifStart();
-    std::vector<TestImage::Segment> segments;
-    Bytes entropy;
-
-    explicit Parts(const TestImage& image)
-        : segments(image.segments()), entropy(image.entropyData()) {}
-
-    TestImage::Segment& find(unsigned marker) {
-        for (TestImage::Segment& s : segments)
-            if (s.marker == marker)
-                return s;
-        return segments.front();
-    }
-    Bytes file() const {
-        Bytes b = start;
-        for (const TestImage::Segment& s : segments)
-            addSegment(b, s.marker, s.payload);
-        append(b, entropy);
-        return b;
-    }
-};
 
 // Payload offsets: SOF0 precision 0, height 1, width 3, count 5, components
 // from 6 (id, sampling, table); SOS count 0, components from 1 (id, tables).
