@@ -146,6 +146,24 @@ void ReferenceSynth::midiAllNotesOff() {
         state.voices().allNotesOff();
 }
 
+bool ReferenceSynth::openEditor(void* parentWindow) {
+    EditorInterface* editorObject = editorInterface();
+    if (!editorObject)
+        return false;
+    log.add("editor: " + call("open", ""));
+    if (!editorObject->open(parentWindow))
+        return false;
+    tellEditorAll();
+    return true;
+}
+
+void ReferenceSynth::closeEditor() {
+    if (EditorInterface* editorObject = editorInterface()) {
+        log.add("editor: " + call("close", ""));
+        editorObject->close();
+    }
+}
+
 void ReferenceSynth::idleEditor() {
     if (EditorInterface* editorObject = editorInterface()) {
         log.add("editor: " + call("idle", ""));

@@ -43,6 +43,11 @@ class ReferenceSynth : public SynthPlugin {
     // MIDI messages that the options decide about.
     void midiProgramChange(int program);
     void midiAllNotesOff();
+    // Opens the registered editor in the music host's window and then tells
+    // it every parameter's value, since switches show their state only once
+    // they are told. False if there is no editor or it did not open.
+    bool openEditor(void* parentWindow);
+    void closeEditor();
     // Idles the registered editor, as the synthesizer's own timer would.
     void idleEditor();
     // Deletes the registered editor and forgets it.

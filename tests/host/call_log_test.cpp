@@ -27,10 +27,16 @@ class RecordingEditor : public EditorInterface {
     }
     ~RecordingEditor() override { *deleted = true; }
     bool getRect(EditorRect**) override { return false; }
+    bool open(void* parent) override {
+        systemWindow = parent;
+        return opens;
+    }
+    void close() override { systemWindow = nullptr; }
     void idle() override { ++idles; }
     void setParameter(int index, float value) override { received.emplace_back(index, value); }
 
     bool* deleted;
+    bool opens = true;
     int idles = 0;
     std::vector<std::pair<int, float>> received;
 };
@@ -128,6 +134,27 @@ TEST(CallLog, ASelectedProgramReachesEveryControlOfTheEditor) {
     }
     EXPECT_EQ(synth.callLog().lines().front(), "host: selectProgram(40)");
     EXPECT_EQ(synth.engine().currentProgram(), 40);
+    synth.deleteEditor();
+}
+
+TEST(CallLog, OpeningTheEditorTellsItEveryValue) {
+    ReferenceSynth synth{SynthSettings{}};
+    EXPECT_FALSE(synth.openEditor(nullptr)) << "no editor registered yet";
+    bool deleted = false;
+    auto* editor = new RecordingEditor(&synth, &deleted);
+    int parent = 0;
+
+    editor->opens = false;
+    EXPECT_FALSE(synth.openEditor(&parent));
+    EXPECT_TRUE(editor->received.empty());
+
+    editor->opens = true;
+    ASSERT_TRUE(synth.openEditor(&parent));
+    EXPECT_EQ(editor->systemWindow, &parent);
+    EXPECT_EQ(editor->received.size(), static_cast<std::size_t>(ParameterCount));
+    synth.closeEditor();
+    EXPECT_EQ(editor->systemWindow, nullptr);
+    EXPECT_EQ(synth.callLog().lines().back(), "editor: close()");
     synth.deleteEditor();
 }
 
