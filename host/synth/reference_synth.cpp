@@ -3,6 +3,7 @@
 #include "editor/editor_base.h"
 #include "synth/text_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -30,11 +31,13 @@ float ReferenceSynth::getParameterValue(int index) {
 
 void ReferenceSynth::changeParameter(int index, float value) {
     log.add(call("changeParameter", pair(index, value)));
+    if (!isParameterIndex(index))
+        return;
     state.setValue(index, value);
+    controllers.touch(index);
     // As with automation, the editor hears back the value that now sounds,
     // which is what refreshes a choice's value text.
-    if (isParameterIndex(index))
-        tellEditor(index);
+    tellEditor(index);
 }
 
 int ReferenceSynth::getProgramIndex() {
@@ -130,6 +133,16 @@ void ReferenceSynth::noteOn(int note) {
 void ReferenceSynth::noteOff(int note) {
     log.add("host: " + call("noteOff", std::to_string(note)));
     state.voices().noteOff(note);
+}
+
+void ReferenceSynth::midiControlChange(int controller, int value) {
+    log.add("host: " +
+            call("midiControlChange", std::to_string(controller) + ", " + std::to_string(value)));
+    const int index = controllers.route(controller);
+    if (index < 0)
+        return;
+    state.setValue(index, static_cast<float>(std::clamp(value, 0, 127)) / 127.0f);
+    tellEditor(index);
 }
 
 void ReferenceSynth::midiProgramChange(int program) {

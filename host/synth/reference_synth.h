@@ -11,6 +11,7 @@
 
 #include "editor/synth_plugin.h"
 #include "synth/call_log.h"
+#include "synth/controller_map.h"
 #include "synth/synth_engine.h"
 
 #include <string>
@@ -40,6 +41,8 @@ class ReferenceSynth : public SynthPlugin {
     void hostSelectProgram(int program);
     void noteOn(int note);
     void noteOff(int note);
+    // A MIDI controller moved (value 0 … 127); see ControllerMap.
+    void midiControlChange(int controller, int value);
     // MIDI messages that the options decide about.
     void midiProgramChange(int program);
     void midiAllNotesOff();
@@ -66,4 +69,5 @@ class ReferenceSynth : public SynthPlugin {
 
     SynthEngine state;
     CallLog log;
+    ControllerMap controllers;
 };

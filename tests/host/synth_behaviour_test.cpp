@@ -131,3 +131,27 @@ TEST_F(Synth, InfoTextIsAlwaysWritten) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Synth, AFreeControllerLearnsTheParameterTouchedLast) {
+    const float before = synth.getParameterValue(41);
+    synth.midiControlChange(20, 127);
+    EXPECT_EQ(synth.getParameterValue(41), before) << "nothing touched yet";
+
+    synth.changeParameter(41, 0.5f); // the user moves the filter frequency
+    synth.midiControlChange(20, 127);
+    EXPECT_FLOAT_EQ(synth.getParameterValue(41), 1.0f);
+    synth.midiControlChange(20, 0);
+    EXPECT_FLOAT_EQ(synth.getParameterValue(41), 0.0f);
+
+    // One touch teaches one controller; a taught one keeps its parameter.
+    synth.midiControlChange(21, 127);
+    synth.changeParameter(42, 0.5f);
+    synth.midiControlChange(20, 64);
+    EXPECT_FLOAT_EQ(synth.getParameterValue(41), 64.0f / 127.0f);
+    EXPECT_FLOAT_EQ(synth.getParameterValue(42), 0.5f);
+    synth.midiControlChange(128, 0);
+}
+
+} // namespace
