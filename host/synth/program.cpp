@@ -1,7 +1,5 @@
 #include "synth/program.h"
 
-#include <algorithm>
-
 bool isProgramIndex(int index) {
     return index >= 0 && index < ProgramCount;
 }

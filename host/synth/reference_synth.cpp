@@ -8,10 +8,6 @@
 
 namespace {
 
-std::string call(const char* name, const std::string& arguments) {
-    return logCall(name, arguments);
-}
-
 std::string pair(int index, float value) {
     return std::to_string(index) + ", " + logNumber(value);
 }
@@ -25,12 +21,12 @@ ReferenceSynth::ReferenceSynth(SynthSettings settings)
 
 float ReferenceSynth::getParameterValue(int index) {
     const float value = state.value(index);
-    log.add(call("getParameterValue", std::to_string(index)) + " -> " + logNumber(value));
+    log.add(logCall("getParameterValue", std::to_string(index)) + " -> " + logNumber(value));
     return value;
 }
 
 void ReferenceSynth::changeParameter(int index, float value) {
-    log.add(call("changeParameter", pair(index, value)));
+    log.add(logCall("changeParameter", pair(index, value)));
     if (!isParameterIndex(index))
         return;
     state.setValue(index, value);
@@ -42,12 +38,12 @@ void ReferenceSynth::changeParameter(int index, float value) {
 
 int ReferenceSynth::getProgramIndex() {
     const int program = state.currentProgram();
-    log.add(call("getProgramIndex", "") + " -> " + std::to_string(program));
+    log.add(logCall("getProgramIndex", "") + " -> " + std::to_string(program));
     return program;
 }
 
 void ReferenceSynth::selectProgram(int program) {
-    log.add(call("selectProgram", std::to_string(program)));
+    log.add(logCall("selectProgram", std::to_string(program)));
     if (!isProgramIndex(program))
         return;
     state.selectProgram(program);
@@ -57,43 +53,44 @@ void ReferenceSynth::selectProgram(int program) {
 void ReferenceSynth::readProgramName(char* text) {
     const std::string& name = state.programName(state.currentProgram());
     copyText(text, name);
-    log.add(call("readProgramName", "") + " -> " + logText(name.c_str()));
+    log.add(logCall("readProgramName", "") + " -> " + logText(name.c_str()));
 }
 
 void ReferenceSynth::readParameterDisplay(int index, char* text) {
     const std::string display = state.displayText(index);
     copyText(text, display);
-    log.add(call("readParameterDisplay", std::to_string(index)) + " -> " +
+    log.add(logCall("readParameterDisplay", std::to_string(index)) + " -> " +
             logText(display.c_str()));
 }
 
 void ReferenceSynth::readParameterName(int index, char* text) {
     const std::string name = isParameterIndex(index) ? parameterSpec(index).name : std::string();
     copyText(text, name);
-    log.add(call("readParameterName", std::to_string(index)) + " -> " + logText(name.c_str()));
+    log.add(logCall("readParameterName", std::to_string(index)) + " -> " + logText(name.c_str()));
 }
 
 void ReferenceSynth::synthIdle() {
-    log.add(call("synthIdle", ""));
+    log.add(logCall("synthIdle", ""));
 }
 
 bool ReferenceSynth::readProgramNameAt(int category, int program, char* text) {
     const bool known = isProgramIndex(program);
     const std::string& name = state.programName(program);
     copyText(text, name);
-    log.add(call("readProgramNameAt", std::to_string(category) + ", " + std::to_string(program)) +
-            " -> " + (known ? "true " : "false ") + logText(name.c_str()));
+    log.add(
+        logCall("readProgramNameAt", std::to_string(category) + ", " + std::to_string(program)) +
+        " -> " + (known ? "true " : "false ") + logText(name.c_str()));
     return known;
 }
 
 void ReferenceSynth::notifyDisplayChanged() {
-    log.add(call("notifyDisplayChanged", ""));
+    log.add(logCall("notifyDisplayChanged", ""));
 }
 
 void ReferenceSynth::readInfoText(char* text) {
     const std::string info = state.infoText();
     copyText(text, info);
-    log.add(call("readInfoText", "") + " -> " + logText(info.c_str()));
+    log.add(logCall("readInfoText", "") + " -> " + logText(info.c_str()));
 }
 
 bool ReferenceSynth::readParameterProperties(int index, ParameterProperties* out) {
@@ -104,13 +101,13 @@ bool ReferenceSynth::readParameterProperties(int index, ParameterProperties* out
         out->minimum = 0;
         out->maximum = steps;
     }
-    log.add(call("readParameterProperties", std::to_string(index)) + " -> " +
+    log.add(logCall("readParameterProperties", std::to_string(index)) + " -> " +
             (stepped ? "true 0.." + std::to_string(steps) : std::string("false")));
     return stepped;
 }
 
 void ReferenceSynth::automateParameter(int index, float value) {
-    log.add("host: " + call("automateParameter", pair(index, value)));
+    log.add("host: " + logCall("automateParameter", pair(index, value)));
     if (!isParameterIndex(index))
         return;
     state.setValue(index, value);
@@ -118,7 +115,7 @@ void ReferenceSynth::automateParameter(int index, float value) {
 }
 
 void ReferenceSynth::hostSelectProgram(int program) {
-    log.add("host: " + call("selectProgram", std::to_string(program)));
+    log.add("host: " + logCall("selectProgram", std::to_string(program)));
     if (!isProgramIndex(program))
         return;
     state.selectProgram(program);
@@ -126,18 +123,18 @@ void ReferenceSynth::hostSelectProgram(int program) {
 }
 
 void ReferenceSynth::noteOn(int note) {
-    log.add("host: " + call("noteOn", std::to_string(note)));
+    log.add("host: " + logCall("noteOn", std::to_string(note)));
     state.voices().noteOn(note);
 }
 
 void ReferenceSynth::noteOff(int note) {
-    log.add("host: " + call("noteOff", std::to_string(note)));
+    log.add("host: " + logCall("noteOff", std::to_string(note)));
     state.voices().noteOff(note);
 }
 
 void ReferenceSynth::midiControlChange(int controller, int value) {
-    log.add("host: " +
-            call("midiControlChange", std::to_string(controller) + ", " + std::to_string(value)));
+    log.add("host: " + logCall("midiControlChange",
+                               std::to_string(controller) + ", " + std::to_string(value)));
     const int index = controllers.route(controller);
     if (index < 0)
         return;
@@ -146,7 +143,7 @@ void ReferenceSynth::midiControlChange(int controller, int value) {
 }
 
 void ReferenceSynth::midiProgramChange(int program) {
-    log.add("host: " + call("midiProgramChange", std::to_string(program)));
+    log.add("host: " + logCall("midiProgramChange", std::to_string(program)));
     if (!state.option(OptionRespectProgramChange) || !isProgramIndex(program))
         return;
     state.selectProgram(program);
@@ -154,7 +151,7 @@ void ReferenceSynth::midiProgramChange(int program) {
 }
 
 void ReferenceSynth::midiAllNotesOff() {
-    log.add("host: " + call("midiAllNotesOff", ""));
+    log.add("host: " + logCall("midiAllNotesOff", ""));
     if (state.option(OptionRespectAllNotesOff))
         state.voices().allNotesOff();
 }
@@ -163,7 +160,7 @@ bool ReferenceSynth::openEditor(void* parentWindow) {
     EditorInterface* editorObject = editorInterface();
     if (!editorObject)
         return false;
-    log.add("editor: " + call("open", ""));
+    log.add("editor: " + logCall("open", ""));
     if (!editorObject->open(parentWindow))
         return false;
     tellEditorAll();
@@ -172,21 +169,21 @@ bool ReferenceSynth::openEditor(void* parentWindow) {
 
 void ReferenceSynth::closeEditor() {
     if (EditorInterface* editorObject = editorInterface()) {
-        log.add("editor: " + call("close", ""));
+        log.add("editor: " + logCall("close", ""));
         editorObject->close();
     }
 }
 
 void ReferenceSynth::idleEditor() {
     if (EditorInterface* editorObject = editorInterface()) {
-        log.add("editor: " + call("idle", ""));
+        log.add("editor: " + logCall("idle", ""));
         editorObject->idle();
     }
 }
 
 void ReferenceSynth::deleteEditor() {
     if (EditorInterface* editorObject = editorInterface()) {
-        log.add("editor: " + call("delete", ""));
+        log.add("editor: " + logCall("delete", ""));
         delete editorObject;
     }
     editor = nullptr;
@@ -200,7 +197,7 @@ EditorInterface* ReferenceSynth::editorInterface() const {
 void ReferenceSynth::tellEditor(int index) {
     if (EditorInterface* editorObject = editorInterface()) {
         const float value = state.value(index);
-        log.add("editor: " + call("setParameter", pair(index, value)));
+        log.add("editor: " + logCall("setParameter", pair(index, value)));
         editorObject->setParameter(index, value);
     }
 }
