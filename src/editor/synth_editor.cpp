@@ -1,16 +1,15 @@
 #include "editor/synth_editor.h"
 
 #include "editor/synth_plugin.h"
+#include "skin/skin.h"
 #include "widgets/view.h"
-
-// Until the skin renders the background these are its dimensions.
-constexpr int PanelWidth = 680;
-constexpr int PanelHeight = 420;
 
 SynthEditor::SynthEditor(SynthPlugin* synth)
     : EditorBase(synth), parameterListener(this), optionListener(this), commandListener(this),
       pageTabListener(this), choiceListBuilder(this), programListBuilder(this) {
-    rect = {0, 0, PanelHeight, PanelWidth};
+    // The panel is exactly as large as its background.
+    rect = {0, 0, static_cast<std::int16_t>(panelBackgroundImage.height),
+            static_cast<std::int16_t>(panelBackgroundImage.width)};
     const int n = synth->parameterCount > 0 ? synth->parameterCount : 0;
     controls = new Control*[n];
     valueLabels = new Label*[n];

@@ -1,0 +1,223 @@
+// The 680 x 420 picture behind every widget. Colour comes only from flat
+// fills; the textures and pictures enter as alpha masks through which a flat
+// colour is blended.
+#include "draw/canvas.h"
+#include "jpeg/decode_jpeg.h"
+#include "skin/draw_on_image.h"
+#include "skin/skin.h"
+#include "skin/skin_pictures.h"
+#include "skin/skin_recipes.h"
+#include "skin/vec4.h"
+
+namespace {
+
+constexpr Color opaqueBlack = 0xFF000000;
+// The top band (rows 0..151) is drawn on its left half and mirrored.
+constexpr int bandBottom = 151;
+
+// A grey picture whose brightness becomes its alpha, steepened so that only
+// the strokes' cores stay strong.
+void loadPicture(Image& image, const unsigned char* data, unsigned size) {
+    image.loadBmp(data, size);
+    image.alphaFromBlue();
+    image.applyGamma(2.5);
+}
+
+// The decoder delivers the bottom row first.
+void loadTexture(Image& image, const unsigned char* data, unsigned size) {
+    decodeJpeg(data, size, &image);
+    image.flipRows();
+}
+
+// A notch cut into the top edge, with shaded bottom corners.
+void drawNotch(Image& image) {
+    drawOnImage(image, [](Canvas& c, int w, int h) {
+        c.fillRect(0, 0, w - 1, h - 1, 0x00909090);
+        c.putPixel(0, 10, 0x00888888);
+        c.putPixel(4, 10, 0x00888888);
+        c.putPixel(0, 11, 0x00808080);
+        c.putPixel(4, 11, 0x00808080);
+        c.putPixel(0, 12, 0x00606060);
+        c.putPixel(4, 12, 0x00606060);
+        c.putPixel(1, 13, 0x00606060);
+        c.putPixel(3, 13, 0x00606060);
+        c.putPixel(0, 13, 0x00202020);
+        c.putPixel(4, 13, 0x00202020);
+    });
+}
+
+// Sixteen rows darkening towards an edge: alpha (12 i)^2 / 256 on row i from
+// the inside.
+Color shadowColor(int i) {
+    return static_cast<Color>((12 * i) * (12 * i) / 256) << 24;
+}
+
+void copyImage(Canvas& c, int x0, int y0, int x1, int y1, const Image& image, int srcX, int srcY) {
+    c.copyPixels(x0, y0, x1, y1, image.pixels, image.width, image.height, srcX, srcY);
+}
+
+struct Scratch {
+    Image left;
+    Image right;
+    Image notch;
+    Image wide;
+    Image tall;
+};
+
+void drawPanel(Canvas& c, int w, int h, Scratch& s) {
+    const Color skin = skinColor();
+    const Color light = lightSkinColor();
+    const Color dark = grey(0.15f).toColor();
+    Image& t = s.tall;
+    const int wT = t.width;
+    const int hT = t.height;
+
+    // 1. Flat bands.
+    c.fillRect(0, 0, w - 1, h - 1, dark);
+    c.drawRect(0, 0, w / 2, bandBottom, true, skin);
+    c.hLine(0, bandBottom + 1, w - 1, light);
+
+    // 2. The relief beside the display window: the texture darkens the band,
+    // and the difference of a copy shifted left and down lights its edges.
+    t.applyGamma(0.2);
+    c.pushOp(OpWriteAlpha, 0);
+    c.fillRect(0, 0, w - 1, h - 1, 0);
+    copyImage(c, 160, 0, wT + 159, hT, t, 0, 0);
+    c.popOp();
+    c.pushOp(OpBlendDestAlpha, 0);
+    c.drawRect(160, 0, wT + 159, hT - 1, true, 0);
+    c.popOp();
+    c.pushOp(OpWriteAlpha, 0);
+    c.fillRect(0, 0, w - 1, h - 1, 0);
+    copyImage(c, 159, 1, wT + 158, hT + 1, t, 0, 0);
+    c.popOp();
+    c.pushOp(OpSubtractBiased, 0);
+    c.pushOp(OpWriteAlpha, 0);
+    t.applyGamma(5.0);
+    copyImage(c, 160, 0, wT + 159, hT, t, 0, 0);
+    c.popOp();
+    c.popOp();
+    c.pushOp(OpBlendDestAlpha, 0);
+    c.drawRect(159, 0, wT + 159, hT, true, light);
+    c.popOp();
+
+    // 3. The display window and its lit lower edge.
+    c.drawRect(203, 0, w / 2, 83, true, 0);
+    c.hLine(202, 84, w / 2, light);
+
+    // 4. The inset area: a rectangle with three rounded corners, cut by the
+    // inverted texture where it meets the relief, shaded faintly.
+    c.pushOp(OpWriteAlpha, 0);
+    c.fillRect(0, 0, w - 1, h - 1, 0);
+    c.drawRectF(5.0f, 43.0f, 186.0f, 139.0f, true, opaqueBlack);
+    // Each rounded corner: its 10 x 10 square cleared, then a disc at the
+    // square's inner corner. The top-right corner stays square.
+    const struct {
+        float x0, y0, cx, cy;
+    } corners[] = {{5.0f, 43.0f, 15.0f, 53.0f},
+                   {5.0f, 129.0f, 15.0f, 129.0f},
+                   {176.0f, 129.0f, 176.0f, 129.0f}};
+    for (const auto& corner : corners) {
+        c.drawRectF(corner.x0, corner.y0, corner.x0 + 10.0f, corner.y0 + 10.0f, true, 0);
+        c.drawCircleF(corner.cx, corner.cy, 10.0f, true, opaqueBlack);
+    }
+    t.xorPixels(0xFFFFFFFF);
+    copyImage(c, 160, 43, wT + 160, hT + 43, t, 8, 35);
+    c.popOp();
+    c.pushOp(OpBlendDestAlpha, 0);
+    c.pushOp(OpBlend, 20);
+    c.drawRect(5, 43, 186, 139, true, dark);
+    c.popOp();
+    c.popOp();
+
+    // 5. Notches along the top edge, the first two only partly deep.
+    c.pushOp(OpSubtractBiased, 0);
+    copyImage(c, 20, 0, 25, 4, s.notch, 0, 10);
+    copyImage(c, 30, 0, 35, 8, s.notch, 0, 6);
+    for (int x = 40; x <= 130; x += 10)
+        copyImage(c, x, 0, x + 5, 14, s.notch, 0, 0);
+    c.popOp();
+
+    // 6. Shadow under the top edge.
+    c.pushOp(OpBlendSourceAlpha, 0);
+    for (int i = 0; i < 16; ++i)
+        c.hLine(0, 15 - i, w - 1, shadowColor(i));
+    c.popOp();
+}
+
+// 7. The right half of the top band shows the left half mirrored.
+void mirrorTopBand(Image& image) {
+    const int w = image.width;
+    for (int y = 0; y <= bandBottom && y < image.height; ++y) {
+        Color* row = image.pixels + y * w;
+        for (int x = 0; x < w / 2; ++x)
+            row[w - 1 - x] = row[x];
+    }
+}
+
+void drawPanelLower(Canvas& c, int w, int h, const Scratch& s) {
+    const Color skin = skinColor();
+    const Color light = lightSkinColor();
+    const Color dark = grey(0.15f).toColor();
+    const Color ink = grey(0.05f).toColor();
+
+    // 8. The centre emblem in dark grey, centred on x 340 under the window.
+    c.pushOp(OpWriteAlpha, 0);
+    copyImage(c, 191, 85, w - 1, h - 1, s.wide, 0, 0);
+    c.popOp();
+    c.pushOp(OpBlendDestAlpha, 0);
+    c.drawRect(191, 85, 488, bandBottom, true, dark);
+    c.popOp();
+
+    // 9. The bottom band.
+    c.hLine(0, 392, w - 1, light);
+    c.drawRect(0, 393, w - 1, h - 1, true, skin);
+
+    // 10. Shadow above the bottom edge.
+    c.pushOp(OpBlendSourceAlpha, 0);
+    for (int i = 0; i < 16; ++i)
+        c.hLine(0, h - 16 + i, w - 1, shadowColor(i));
+    c.popOp();
+
+    // 11. The two pictures, stamped in near-black through their brightness.
+    const struct {
+        const Image& image;
+        int x;
+        int y;
+    } stamps[] = {{s.left, 55, 30}, {s.right, 575, 29}};
+    for (const auto& stamp : stamps) {
+        const int x1 = stamp.x + stamp.image.width;
+        const int y1 = stamp.y + stamp.image.height;
+        c.pushOp(OpWriteAlpha, 0);
+        copyImage(c, stamp.x, stamp.y, x1, y1, stamp.image, 0, 0);
+        c.popOp();
+        c.pushOp(OpBlendDestAlpha, 0);
+        c.drawRect(stamp.x, stamp.y, x1, y1, true, ink);
+        c.popOp();
+    }
+}
+
+} // namespace
+
+void drawPanelBackground(Image& image) {
+    Scratch s;
+    loadPicture(s.left, leftPicture, leftPictureBlock);
+    loadPicture(s.right, rightPicture, rightPictureBlock);
+    s.notch.create(5, 14);
+    drawNotch(s.notch);
+    loadTexture(s.wide, wideTexture, wideTextureBlock);
+    s.wide.alphaFromBlue();
+    loadTexture(s.tall, tallTexture, tallTextureBlock);
+    s.tall.applyGamma(2.0);
+    s.tall.alphaFromBlue();
+
+    // Steps 1 to 6 and 8 to 11 draw through one canvas; the mirror works on
+    // the pixels between them, outside any drawing.
+    MemoryCanvas canvas(image.width, image.height, image.pixels);
+    if (canvas.beginDraw() != 0)
+        return;
+    drawPanel(canvas, image.width, image.height, s);
+    mirrorTopBand(image);
+    drawPanelLower(canvas, image.width, image.height, s);
+    canvas.endDraw();
+}
