@@ -5,6 +5,8 @@
 
 int runJpegCommand(int argc, char** argv);
 int runBmpCommand(int argc, char** argv);
+int runSkinCommand(int argc, char** argv);
+int runFontsCommand(int argc, char** argv);
 
 const ToolCommand toolCommands[] = {
     {"help", "help",
@@ -15,6 +17,8 @@ const ToolCommand toolCommands[] = {
      }},
     {"jpeg", "jpeg IN.jpg OUT.png", runJpegCommand},
     {"bmp", "bmp IN.bmp OUT.png", runBmpCommand},
+    {"skin", "skin DIR", runSkinCommand},
+    {"fonts", "fonts OUT.png [SCALE]", runFontsCommand},
 };
 const int toolCommandCount = sizeof toolCommands / sizeof toolCommands[0];
 
