@@ -1,0 +1,140 @@
+// A host window with the module's child window inside, for tests of the
+// Win32 binding in real windows (under Wine on the project's X display).
+#pragma once
+
+#include "window/platform_window.h"
+#include "window/win32/ktwnd_ms32.h"
+
+#include "event_log.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace win32test {
+
+constexpr int ParentX = 60;
+constexpr int ParentY = 50;
+constexpr int ParentWidth = 500;
+constexpr int ParentHeight = 400;
+constexpr int ChildWidth = 200;
+constexpr int ChildHeight = 150;
+
+// One host window for the whole program: Wine without a window manager
+// takes seconds to take a shown top-level window down again.
+inline HWND hostWindow() {
+    static HWND host = nullptr;
+    if (host && IsWindow(host))
+        return host;
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.lpszClassName = "vorntesthost";
+    RegisterClassA(&windowClass);
+    host = CreateWindowExA(WS_EX_TOPMOST, "vorntesthost", "host",
+                           WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, ParentX, ParentY, ParentWidth,
+                           ParentHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(host);
+    return host;
+}
+
+// Pumps the thread's messages until done() holds or the time is up.
+inline bool pumpUntil(const std::function<bool()>& done, int milliseconds = 3000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Sleep(5);
+    }
+}
+
+inline void drainMessages() {
+    pumpUntil([] { return true; }, 0);
+}
+
+// Runs xdotool on the X display Wine draws on and waits for it to finish.
+// Wine starts Unix programs but cannot wait on them, so the shell leaves a
+// file behind when xdotool is done.
+inline bool xdotool(const std::string& arguments) {
+    static int calls = 0;
+    const std::string mark = "/tmp/vorn-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++calls);
+    std::string windowsMark = "Z:" + mark;
+    for (char& c : windowsMark)
+        if (c == '/')
+            c = '\\';
+    std::string command =
+        "/bin/sh -c \"/usr/bin/xdotool " + arguments + "; echo done >" + mark + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    const DWORD end = GetTickCount() + 10000;
+    while (GetFileAttributesA(windowsMark.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() > end)
+            return false;
+        Sleep(2);
+    }
+    DeleteFileA(windowsMark.c_str());
+    return true;
+}
+
+inline std::string at(int x, int y) {
+    return std::to_string(x) + " " + std::to_string(y);
+}
+
+struct HostedWindow : ::testing::Test {
+    HWND host = nullptr;
+    EventLog log;
+    std::unique_ptr<Window> window;
+    KTWND::MS32* ms32 = nullptr;
+
+    void SetUp() override {
+        host = hostWindow();
+        ASSERT_NE(host, nullptr);
+        window.reset(
+            createPlatformWindow(host, "editor", &log, ChildWidth, ChildHeight, EventLog::handle));
+        ms32 = dynamic_cast<KTWND::MS32*>(window.get());
+        ASSERT_NE(ms32, nullptr);
+        ASSERT_TRUE(ms32->created);
+        drainMessages();
+        log.events.clear();
+    }
+
+    void TearDown() override {
+        window.reset();
+        drainMessages();
+    }
+
+    void post(UINT message, WPARAM wParam, LPARAM lParam) {
+        ASSERT_TRUE(PostMessageA(ms32->hwnd, message, wParam, lParam));
+    }
+
+    // The child's top-left pixel on the screen.
+    POINT childOrigin() const {
+        POINT origin = {0, 0};
+        ClientToScreen(ms32->hwnd, &origin);
+        return origin;
+    }
+};
+
+} // namespace win32test

@@ -1,0 +1,106 @@
+// Real input from xdotool on the X display Wine draws on: what the binding
+// samples follows a real press, move and release, as the mouse-tracking
+// loops need.
+#include "win32_fixture.h"
+
+#include <vector>
+
+namespace win32test {
+namespace {
+
+struct Win32Input : HostedWindow {
+    void TearDown() override {
+        // Leave nothing held for the next test.
+        xdotool("mouseup 1 keyup shift");
+        HostedWindow::TearDown();
+    }
+
+    // Pumps through the binding, as a tracking loop does, until the sampled
+    // state satisfies done.
+    bool sampleUntil(const std::function<bool()>& done) {
+        const DWORD end = GetTickCount() + 3000;
+        for (;;) {
+            window->pumpMessages(0);
+            window->updateKeyState();
+            if (done())
+                return true;
+            if (GetTickCount() > end)
+                return false;
+            window->sleep(5.0f);
+        }
+    }
+
+    bool cursorAt(int x, int y) {
+        return sampleUntil([&] {
+            int cursor[2];
+            window->getCursorPos(cursor);
+            return cursor[0] == x && cursor[1] == y;
+        });
+    }
+};
+
+TEST_F(Win32Input, KeyStateAndCursorFollowARealDrag) {
+    const POINT origin = childOrigin();
+    ASSERT_TRUE(xdotool("mousemove " + at(origin.x + 20, origin.y + 30)));
+    EXPECT_TRUE(cursorAt(origin.x + 20, origin.y + 30));
+
+    ASSERT_TRUE(xdotool("mousedown 1"));
+    EXPECT_TRUE(sampleUntil([&] { return window->keys.leftButton; }));
+    EXPECT_FALSE(window->keys.rightButton);
+    EXPECT_FALSE(window->keys.shift);
+
+    ASSERT_TRUE(xdotool("keydown shift mousemove " + at(origin.x + 25, origin.y + 90)));
+    EXPECT_TRUE(cursorAt(origin.x + 25, origin.y + 90));
+    EXPECT_TRUE(sampleUntil([&] { return window->keys.shift && window->keys.leftButton; }));
+
+    ASSERT_TRUE(xdotool("keyup shift mouseup 1"));
+    EXPECT_TRUE(sampleUntil([&] { return !window->keys.leftButton && !window->keys.shift; }));
+
+    const std::vector<LoggedEvent> presses = log.only(EvLeftDown);
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0], pointEvent(EvLeftDown, 20, 30));
+}
+
+TEST_F(Win32Input, SetCursorPutsItOnTheWindowsOriginAndLeavesItFree) {
+    const int zero[2] = {0, 0};
+    window->setCursorPos(zero);
+    int screen[4];
+    window->getScreenRect(screen);
+    EXPECT_TRUE(cursorAt(screen[0], screen[1]));
+    RECT clip = {};
+    GetClipCursor(&clip);
+    EXPECT_EQ(clip.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+    EXPECT_EQ(clip.right - clip.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    ASSERT_TRUE(xdotool("mousemove " + at(screen[0] + 50, screen[1] + 40)));
+    EXPECT_TRUE(cursorAt(screen[0] + 50, screen[1] + 40));
+}
+
+// Counts the auto-repeated key presses the system queues for the thread.
+int repeatsSeen = 0;
+LRESULT CALLBACK countRepeats(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && message->message == WM_KEYDOWN &&
+        (message->lParam & (LPARAM(1) << 30)))
+        ++repeatsSeen;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(Win32Input, RealHeldKeyIsReportedDownOnce) {
+    const POINT origin = childOrigin();
+    ASSERT_TRUE(xdotool("mousemove " + at(origin.x + 10, origin.y + 10)));
+    SetForegroundWindow(host);
+    SetFocus(ms32->hwnd);
+    repeatsSeen = 0;
+    HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, countRepeats, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(xdotool("keydown a"));
+    // Held until the system has repeated it.
+    EXPECT_TRUE(pumpUntil([] { return repeatsSeen >= 2; }));
+    ASSERT_TRUE(xdotool("keyup a"));
+    EXPECT_TRUE(pumpUntil([&] { return !log.only(EvKeyUp).empty(); }));
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(log.input(),
+              (std::vector<LoggedEvent>{valueEvent(EvKeyDown, 'A'), valueEvent(EvKeyUp, 'A')}));
+}
+
+} // namespace
+} // namespace win32test
