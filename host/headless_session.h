@@ -1,0 +1,35 @@
+// The editor running on the module's headless window: what --snapshot uses.
+// The host hands open() a HeadlessParent record instead of a native window;
+// the module publishes its window there, and the session drives that window
+// through its virtual operations, that is through the module's own code.
+#pragma once
+
+#include "script.h"
+#include "window/headless/headless_parent.h"
+
+#include <string>
+#include <vector>
+
+class ReferenceSynth;
+
+class HeadlessSession {
+  public:
+    HeadlessSession(ReferenceSynth& synth, int width, int height);
+
+    void open();
+    // Replays steps in order; false with "line N: ..." in error.
+    bool run(const std::vector<ScriptStep>& steps, std::string& error);
+    // Writes what the screen canvas holds now as a PNG.
+    bool writeScreen(const std::string& path, std::string& error);
+
+  private:
+    bool gesture(const ScriptStep& step, std::string& error);
+    bool setVoices(int count, std::string& error);
+
+    ReferenceSynth& synth;
+    HeadlessParent parent;
+    int width;
+    int height;
+    // Notes the script started and has not ended.
+    std::vector<int> sounding;
+};

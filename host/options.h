@@ -1,0 +1,21 @@
+// The reference host's command line.
+#pragma once
+
+#include "synth/synth_settings.h"
+
+#include <string>
+
+struct HostOptions {
+    SynthSettings settings;
+    // Quit by itself after this many seconds; 0 runs until the window closes.
+    double seconds = 0;
+    // Non-empty: render headless into this PNG instead of opening a window.
+    std::string snapshotPath;
+    std::string scriptPath;
+    bool help = false;
+};
+
+// Fills options from argv; false with a message in error on a mistake.
+bool parseOptions(int argc, char** argv, HostOptions& options, std::string& error);
+
+void printUsage();

@@ -1,0 +1,70 @@
+// Scripts for the headless editor: a line-based list of input gestures,
+// idles and synthesizer-side events, replayed through the real module.
+//
+//   # comment                       blank lines and comments are skipped
+//   press X Y [MODS]                a button goes down at X Y (window client
+//                                   coordinates); MODS: right, ctrl, shift, alt
+//   drag X Y                        while pressed: the pointer is at X Y for
+//                                   one pass of the control's tracking loop
+//   hold N                          while pressed: N more passes unchanged
+//   release [X Y]                   the button goes up (where it last was)
+//   click X Y [MODS]                press and release at once
+//   double X Y [MODS]               a double click (a press when not taken)
+//   move X Y                        the pointer moves with no button down
+//   wait N                          N idles of the editor
+//   automate INDEX VALUE            the music host automates a parameter
+//   program N                       the music host selects program N
+//   note-on NOTE, note-off NOTE     notes that take voices
+//   voices N                        ends the notes the script started, then
+//                                   plays notes 60, 61, ... until N voices sound
+//   open, close                     the synthesizer opens or closes the editor
+//   snapshot FILE                   writes the screen as it is now to FILE
+//
+// A press blocks inside the control that takes it until its tracking loop
+// sees the button up, so a gesture from press to release is replayed as one
+// timeline of input states, one state per pass of that loop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum ScriptAction {
+    ActGesture,
+    ActMove,
+    ActWait,
+    ActAutomate,
+    ActProgram,
+    ActNoteOn,
+    ActNoteOff,
+    ActVoices,
+    ActOpen,
+    ActClose,
+    ActSnapshot,
+};
+
+struct ScriptPoint {
+    int x;
+    int y;
+};
+
+struct ScriptStep {
+    ScriptAction action = ActWait;
+    int line = 0;
+    // Gestures and moves: where it starts; the other actions' numbers.
+    ScriptPoint at = {0, 0};
+    int number = 0;
+    float value = 0;
+    std::string text;
+    // Gestures only.
+    bool doubleClick = false;
+    bool rightButton = false;
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+    // Where the pointer is on each pass while the button is held; the
+    // release follows at the last point.
+    std::vector<ScriptPoint> held;
+};
+
+// Parses the text of a script; false with "line N: ..." in error.
+bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
