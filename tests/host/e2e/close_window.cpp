@@ -1,0 +1,61 @@
+// Asks the reference host's top-level window to close, as a user clicking
+// its close box would: WM_DELETE_WINDOW on X11, WM_CLOSE on Windows.
+// Exit code 0 when the window was found and asked, 1 otherwise.
+#if defined(_WIN32)
+#include <windows.h>
+
+int main() {
+    HWND window = FindWindowA("vornhost", nullptr);
+    return window && PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+#else
+#include <X11/Xlib.h>
+
+#include <cstring>
+
+namespace {
+
+::Window findNamed(Display* display, ::Window parent, const char* name) {
+    ::Window root = 0;
+    ::Window up = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return 0;
+    ::Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        char* title = nullptr;
+        if (XFetchName(display, children[i], &title) && title) {
+            if (std::strcmp(title, name) == 0)
+                found = children[i];
+            XFree(title);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+int main() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 1;
+    const ::Window window = findNamed(display, DefaultRootWindow(display), "vorn-host");
+    if (window) {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return window ? 0 : 1;
+}
+#endif

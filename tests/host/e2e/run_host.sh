@@ -1,0 +1,113 @@
+#!/bin/sh
+# Runs vorn-host end to end and checks what it did.
+#   run_host.sh window     native|wine HOST CLOSER WORKDIR
+#   run_host.sh snapshot   native|wine HOST SCRIPT WORKDIR
+#   run_host.sh no-display native      HOST -      WORKDIR
+set -eu
+what=$1 mode=$2 host=$3 extra=$4 work=$5
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+run() {
+    if [ "$mode" = wine ]; then
+        "$root/scripts/wine-run" "$@"
+    else
+        "$@"
+    fi
+}
+
+# A PNG of the panel's size whose chunks and image data are intact.
+check_png() {
+    python3 - "$1" <<'PY' || fail "$1 is not a good 680 x 420 PNG"
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n"
+at, idat, header = 8, b"", None
+while at < len(data):
+    size, = struct.unpack(">I", data[at:at + 4])
+    kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + size]
+    assert zlib.crc32(kind + body) == struct.unpack(">I", data[at + 8 + size:at + 12 + size])[0]
+    if kind == b"IHDR":
+        header = struct.unpack(">IIBBBBB", body)
+    if kind == b"IDAT":
+        idat += body
+    at += 12 + size
+assert header == (680, 420, 8, 2, 0, 0, 0), header
+assert len(zlib.decompress(idat)) == 420 * (680 * 3 + 1)
+PY
+}
+
+expect_line() {
+    grep -qxF "$2" "$1" || fail "$1 lacks the line: $2"
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+case $what in
+window)
+    DISPLAY=$("$root/scripts/ensure-display")
+    export DISPLAY
+    # The time limit is only a safety net; the test closes the window.
+    run "$host" --log log.txt --seconds 90 &
+    pid=$!
+    tries=0
+    until xwininfo -name vorn-host -tree >window.txt 2>/dev/null; do
+        kill -0 "$pid" 2>/dev/null || fail "vorn-host ended before its window appeared"
+        tries=$((tries + 1))
+        [ "$tries" -lt 600 ] || fail "no window vorn-host appeared"
+        sleep 0.1
+    done
+    grep -q "Width: 680" window.txt || xwininfo -name vorn-host | grep -q "Width: 680" ||
+        fail "the host window is not 680 pixels wide"
+    if [ "$mode" = native ]; then
+        # The editor's own window fills the host's client area.
+        grep -q "1 child" window.txt || fail "the editor's window is missing"
+        grep -q "680x420+0+0" window.txt || fail "the editor's window is not 680 x 420"
+    fi
+    sleep 1
+    run "$extra" || fail "could not ask the host window to close"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "vorn-host exited with $status"
+    expect_line log.txt "editor: open()"
+    idles=$(grep -cxF "editor: idle()" log.txt || true)
+    [ "$idles" -ge 20 ] || fail "only $idles idles in more than a second"
+    [ "$(grep -v setParameter log.txt | tail -n 2 | tr '\n' ' ')" = \
+        "editor: close() editor: delete() " ] || fail "the editor was not closed and deleted last"
+    ;;
+snapshot)
+    cp "$extra" session.txt
+    run "$host" --snapshot out.png --script session.txt --log log.txt ||
+        fail "vorn-host --snapshot failed"
+    check_png out.png
+    expect_line log.txt "host: automateParameter(3, 0.5)"
+    expect_line log.txt "editor: setParameter(3, 0.5)"
+    expect_line log.txt "host: selectProgram(2)"
+    expect_line log.txt "editor: close()"
+    [ "$(grep -cxF "editor: open()" log.txt)" -eq 2 ] || fail "the script's open is missing"
+    [ "$(tail -n 1 log.txt)" = "editor: delete()" ] || fail "the editor was not deleted last"
+    printf 'click 1 2\nrelease\n' >bad.txt
+    status=0
+    run "$host" --snapshot bad.png --script bad.txt 2>error.txt || status=$?
+    [ "$status" -eq 2 ] || fail "a bad script gave exit code $status, not 2"
+    grep -q "line 2: release needs a press" error.txt || fail "the script error names no line"
+    [ ! -e bad.png ] || fail "a bad script still wrote a snapshot"
+    ;;
+no-display)
+    env -u DISPLAY "$host" --log log.txt >out.txt || fail "vorn-host without a display failed"
+    [ "$(wc -l <out.txt)" -eq 1 ] || fail "expected one line of output"
+    grep -q "no display" out.txt || fail "the output does not say why"
+    grep -q "vorn-snapshot.png" out.txt || fail "the output does not name the PNG"
+    check_png vorn-snapshot.png
+    ;;
+*)
+    fail "unknown test $what"
+    ;;
+esac
+echo "ok: $what ($mode)"
