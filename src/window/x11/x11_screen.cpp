@@ -9,16 +9,18 @@
 #include <cstdlib>
 #include <cstring>
 
-X11Screen* X11Screen::create(Display* windowDisplay, XWindow window, int width, int height) {
+X11Screen* X11Screen::create(Display* windowDisplay, XWindow window, int width, int height,
+                             bool allowSharedMemory) {
     if (!windowDisplay || !window || width <= 0 || height <= 0)
         return nullptr;
     Display* display = XOpenDisplay(DisplayString(windowDisplay));
     if (!display)
         return nullptr;
-    return new X11Screen(display, window, width, height);
+    return new X11Screen(display, window, width, height, allowSharedMemory);
 }
 
-X11Screen::X11Screen(Display* display, XWindow window, int width, int height)
+X11Screen::X11Screen(Display* display, XWindow window, int width, int height,
+                     bool allowSharedMemory)
     : display(display), window(window), buffer(static_cast<std::size_t>(width) * height) {
     this->width = width;
     this->height = height;
@@ -27,7 +29,7 @@ X11Screen::X11Screen(Display* display, XWindow window, int width, int height)
     XWindowAttributes attributes = {};
     XGetWindowAttributes(display, window, &attributes);
     gc = XCreateGC(display, window, 0, nullptr);
-    if (!attachSharedImage(attributes.visual, attributes.depth))
+    if (!allowSharedMemory || !attachSharedImage(attributes.visual, attributes.depth))
         createPlainImage(attributes.visual, attributes.depth);
     takeError(display);
 }
