@@ -18,3 +18,9 @@ struct UpsamplingMaps {
 // each pixel; without one, pixel n uses chroma sample n.
 void convertBlock(const std::uint8_t y[64], const std::uint8_t cb[64], const std::uint8_t cr[64],
                   const std::uint8_t* map, std::uint32_t* dest, int rowBytes);
+
+// Converts a whole MCU, luminance sampled h x v (1 or 2 each) with its blocks
+// in decoding order: the pixels convertBlock gives with the upsampling maps,
+// with the colour terms of each chroma sample looked up once.
+void convertMcu(int h, int v, const std::uint8_t y[][64], const std::uint8_t cb[64],
+                const std::uint8_t cr[64], std::uint32_t* dest, int rowBytes);

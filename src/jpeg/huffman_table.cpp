@@ -6,6 +6,7 @@ void HuffmanTable::build(const std::uint8_t fileCounts[16], const std::uint8_t* 
     std::memset(symbols, 0, sizeof symbols);
     std::memset(lookaheadLength, 0, sizeof lookaheadLength);
     std::memset(lookaheadSymbol, 0, sizeof lookaheadSymbol);
+    std::memset(acLength, 0, sizeof acLength);
     counts[0] = 0;
     minCode[0] = 0xFFFF;
     maxCode[0] = 0;
@@ -34,8 +35,20 @@ void HuffmanTable::build(const std::uint8_t fileCounts[16], const std::uint8_t* 
             unsigned prefix = value >> (lookaheadBits - length);
             if (minCode[length] <= prefix && prefix <= maxCode[length]) {
                 lookaheadLength[value] = static_cast<std::uint8_t>(length);
-                lookaheadSymbol[value] =
+                const std::uint8_t symbol =
                     symbols[length * 256 + ((prefix - minCode[length]) & 0xFF)];
+                lookaheadSymbol[value] = symbol;
+                const int size = symbol & 15;
+                if (size != 0 && length + size <= lookaheadBits) {
+                    // receiveExtend of the size bits behind the code.
+                    int bits = static_cast<int>(value >> (lookaheadBits - length - size)) &
+                               ((1 << size) - 1);
+                    if (bits < 1 << (size - 1))
+                        bits = bits - (1 << size) + 1;
+                    acLength[value] = static_cast<std::uint8_t>(length + size);
+                    acRun[value] = static_cast<std::uint8_t>(symbol >> 4);
+                    acValue[value] = static_cast<std::int16_t>(bits);
+                }
                 break;
             }
         }

@@ -69,10 +69,10 @@ inline std::uint8_t descale(float x, const std::uint8_t* rangeLimit) {
 void idctBlock(const std::int16_t coefficients[64], const QuantTable& q, std::uint8_t out[64]) {
     const std::uint8_t* rangeLimit = jpegTables().rangeLimit;
 
-    bool onlyDc = true;
+    int ac = 0;
     for (int n = 1; n < 64; ++n)
-        onlyDc = onlyDc && coefficients[n] == 0;
-    if (onlyDc) {
+        ac |= coefficients[n];
+    if (ac == 0) {
         // Both passes carry a lone DC term through unchanged.
         std::uint8_t sample = descale(static_cast<float>(coefficients[0]) * q.q[0], rangeLimit);
         for (int n = 0; n < 64; ++n)
@@ -91,6 +91,24 @@ void idctBlock(const std::int16_t coefficients[64], const QuantTable& q, std::ui
     float rows[64];
     for (int r = 0; r < 8; ++r)
         butterfly(columns + 8 * r, rows + 8 * r, 1);
+
+    // Real data stays far inside +-2^30; there the descale needs no 64-bit
+    // help and the range table can be replaced by a sign extension of the
+    // 10-bit value and a clamp, which the compiler runs on whole vectors.
+    int inRange = 1;
     for (int n = 0; n < 64; ++n)
-        out[n] = descale(rows[n], rangeLimit);
+        inRange &= (rows[n] > -1073741824.0f) & (rows[n] < 1073741824.0f);
+    if (!inRange) {
+        for (int n = 0; n < 64; ++n)
+            out[n] = descale(rows[n], rangeLimit);
+        return;
+    }
+    for (int n = 0; n < 64; ++n) {
+        std::int32_t d = (static_cast<std::int32_t>(rows[n]) + 4) >> 3;
+        std::int32_t wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(d) << 22) >> 22;
+        std::int32_t sample = wrapped + 128;
+        sample = sample < 0 ? 0 : sample;
+        sample = sample > 255 ? 255 : sample;
+        out[n] = static_cast<std::uint8_t>(sample);
+    }
 }

@@ -61,7 +61,6 @@ class JpegDecoder {
     bool readByte(unsigned& value);
     bool readWord(unsigned& value);
 
-    UpsamplingMaps maps;
     bool quantDefined[4] = {};
     bool dcDefined[4] = {};
     bool acDefined[4] = {};

@@ -6,73 +6,59 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-// The luminance blocks of each layout, in decoding order: which upsampling
-// map converts each and where it lies in the MCU (in blocks).
-struct McuLayout {
-    int blocks;
-    int map[4];
-    int column[4];
-    int row[4];
-};
-
-const McuLayout layout1x1 = {1, {0}, {0}, {0}};
-const McuLayout layout2x1 = {2, {0, 1}, {0, 1}, {0, 0}};
-const McuLayout layout1x2 = {2, {0, 2}, {0, 0}, {0, 1}};
-const McuLayout layout2x2 = {4, {0, 1, 2, 3}, {0, 1, 0, 1}, {0, 0, 1, 1}};
-
-const McuLayout& layoutFor(int h, int v) {
-    if (h == 2 && v == 2)
-        return layout2x2;
-    if (h == 2)
-        return layout2x1;
-    if (v == 2)
-        return layout1x2;
-    return layout1x1;
-}
-
-} // namespace
-
 void JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
                               std::int16_t& predictor, std::int16_t coefficients[64]) {
     std::memset(coefficients, 0, 64 * sizeof coefficients[0]);
-    const std::uint8_t* natural = zigzagToNatural;
+    // A local reader can stay in registers: stores to the coefficients could
+    // otherwise alias its 16-bit words. The predictor may be one of the
+    // stream's own, so it is written back after the stream.
+    JpegStream s = stream;
+    std::int16_t dcValue = predictor;
 
-    int t = decodeHuffman(stream, dc);
+    int t = decodeHuffman(s, dc);
     if (t != huffmanNone) {
-        std::int16_t value = predictor;
         // Categories above 16 cannot be received; they add nothing.
         if (t != 0 && t <= 16)
-            value = static_cast<std::int16_t>(predictor + stream.receiveExtend(t));
-        coefficients[0] = value;
-        predictor = value;
+            dcValue = static_cast<std::int16_t>(dcValue + s.receiveExtend(t));
+        coefficients[0] = dcValue;
     }
 
     for (int k = 1; k < 64;) {
-        int rs = decodeHuffman(stream, ac);
+        // Most codes and their extra bits fit the lookahead together.
+        const unsigned next = s.peekBits(HuffmanTable::lookaheadBits);
+        if (const int length = ac.acLength[next]) {
+            k += ac.acRun[next];
+            s.skipBits(length);
+            // A run past the last coefficient (corrupt data) ends the block.
+            if (k < 64)
+                coefficients[zigzagToNatural[k]] = ac.acValue[next];
+            ++k;
+            continue;
+        }
+        int rs = decodeHuffman(s, ac);
         if (rs == huffmanNone) {
             ++k;
             continue;
         }
-        int s = rs & 15;
-        if (s != 0) {
+        int size = rs & 15;
+        if (size != 0) {
             k += rs >> 4;
-            std::int16_t value = stream.receiveExtend(s);
-            // A run past the last coefficient (corrupt data) ends the block.
+            std::int16_t value = s.receiveExtend(size);
             if (k < 64)
-                coefficients[natural[k]] = value;
+                coefficients[zigzagToNatural[k]] = value;
             ++k;
         } else if (rs == 0x00) {
             break;
         } else if (rs == 0xF0) {
             k += 16;
-        } else if (stream.exhausted()) {
+        } else if (s.exhausted()) {
             // A symbol that moves nowhere, read from the endless one bits
             // past the data, would repeat for ever.
             break;
         }
     }
+    stream = s;
+    predictor = dcValue;
 }
 
 void JpegDecoder::decodeComponentBlock(int component, std::uint8_t samples[64]) {
@@ -82,18 +68,13 @@ void JpegDecoder::decodeComponentBlock(int component, std::uint8_t samples[64]) 
 }
 
 void JpegDecoder::decodeMcu(std::uint32_t* dest) {
-    const McuLayout& layout = layoutFor(frame.mcuWidthFactor, frame.mcuHeightFactor);
+    const int lumaBlocks = frame.mcuWidthFactor * frame.mcuHeightFactor;
     std::uint8_t y[4][64], cb[64], cr[64];
-    for (int k = 0; k < layout.blocks; ++k)
+    for (int k = 0; k < lumaBlocks; ++k)
         decodeComponentBlock(CompY, y[k]);
     decodeComponentBlock(CompCb, cb);
     decodeComponentBlock(CompCr, cr);
-    const bool upsampled = layout.blocks > 1;
-    for (int k = 0; k < layout.blocks; ++k) {
-        std::uint32_t* at = dest + 8 * layout.column[k] + layout.row[k] * (frame.blockRowBytes / 4);
-        convertBlock(y[k], cb, cr, upsampled ? maps.map[layout.map[k]] : nullptr, at,
-                     frame.rowBytes);
-    }
+    convertMcu(frame.mcuWidthFactor, frame.mcuHeightFactor, y, cb, cr, dest, frame.rowBytes);
 }
 
 void JpegDecoder::decodeScan(Image& out) {
@@ -105,7 +86,6 @@ void JpegDecoder::decodeScan(Image& out) {
 
     std::unique_ptr<std::uint32_t[]> strip(new std::uint32_t[stride * mcuHeight]);
     frame.pixels = strip.get();
-    maps.build(frame.mcuWidthFactor, frame.mcuHeightFactor);
     out.create(frame.width, frame.height);
 
     // The entropy-coded data starts where the scan header ended; restartSync

@@ -157,6 +157,42 @@ TEST(ConvertBlock, WritesRowsApartAndTakesChromaThroughTheMap) {
     EXPECT_EQ(pixels[9], 0u); // right of the block: untouched
 }
 
+// convertMcu looks the colour terms up once per chroma sample; it must give
+// the pixels of convertBlock with the maps, block by block.
+TEST(ConvertMcu, MatchesBlockConversionThroughTheMaps) {
+    unsigned seed = 3;
+    auto next = [&seed] {
+        return static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+    };
+    const int layouts[][2] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}};
+    for (const auto& layout : layouts) {
+        const int h = layout[0], v = layout[1];
+        std::uint8_t y[4][64], cb[64], cr[64];
+        for (int n = 0; n < 64; ++n) {
+            for (auto& block : y)
+                block[n] = next();
+            cb[n] = next();
+            cr[n] = next();
+        }
+        const int stride = 16 + 3; // padding columns must stay untouched
+        std::uint32_t fast[stride * 16], reference[stride * 16];
+        for (int i = 0; i < stride * 16; ++i)
+            fast[i] = reference[i] = 0xDEADBEEF;
+        convertMcu(h, v, y, cb, cr, fast, stride * 4);
+        UpsamplingMaps maps;
+        maps.build(h, v);
+        // Decoding order of the luminance blocks and the map each uses.
+        const int mapOf[3][2] = {{0, 0}, {0, 1}, {0, 2}};
+        for (int k = 0; k < h * v; ++k) {
+            const int map = h * v == 4 ? k : mapOf[h == 2 ? 1 : 2][k];
+            std::uint32_t* at = reference + 8 * (map % 2) + 8 * (map / 2) * stride;
+            convertBlock(y[k], cb, cr, h * v == 1 ? nullptr : maps.map[map], at, stride * 4);
+        }
+        for (int i = 0; i < stride * 16; ++i)
+            ASSERT_EQ(fast[i], reference[i]) << h << "x" << v << " at " << i;
+    }
+}
+
 TEST(UpsamplingMaps, EachChromaSampleCoversAnHByVSquare) {
     struct {
         int h, v;

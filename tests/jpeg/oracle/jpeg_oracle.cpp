@@ -112,9 +112,9 @@ TEST(JpegOracle, MatchesLibjpegTurboWithinTheRoundingOfTheTwoDesigns) {
                         ASSERT_EQ(ours.height, height);
                         ChannelStats stats;
                         compare(ours, theirs, stats);
-                        EXPECT_LE(stats.max[0], 3) << what;
-                        EXPECT_LE(stats.max[1], 3) << what;
-                        EXPECT_LE(stats.max[2], 4) << what;
+                        ASSERT_LE(stats.max[0], 3) << what;
+                        ASSERT_LE(stats.max[1], 3) << what;
+                        ASSERT_LE(stats.max[2], 4) << what;
                         for (int c = 0; c < 3; ++c) {
                             total.max[c] = std::max(total.max[c], stats.max[c]);
                             total.sum[c] += stats.sum[c];
