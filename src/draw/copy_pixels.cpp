@@ -22,13 +22,15 @@ void Canvas::copyPixels(int x0, int y0, int x1, int y1, const std::uint32_t* src
     // it always does.
     const std::int64_t skip = srcX < 0 ? -static_cast<std::int64_t>(srcX) : 0;
     const std::int64_t count = std::min<std::int64_t>(span, w - srcX) - skip;
-    std::int64_t destY = dy > 0 ? y0 : y1;
-    const std::int64_t destX = (dx > 0 ? x0 : x1) + dx * skip;
-    for (std::int64_t r = srcY, done = 0; done < rows && r < h; ++r, ++done, destY += dy) {
-        if (r < 0 || count <= 0) {
-            continue;
-        }
-        emitSourceRun(*this, static_cast<std::int32_t>(destX), static_cast<std::int32_t>(destY), dx,
-                      src + r * w + srcX + skip, count);
+    // Rows are taken from srcY on while the source has them; rows above the
+    // source's first are skipped in place.
+    const std::int64_t firstRow = srcY < 0 ? -static_cast<std::int64_t>(srcY) : 0;
+    const std::int64_t endRow = std::min<std::int64_t>(rows, h - srcY);
+    if (count <= 0 || endRow <= firstRow) {
+        return;
     }
+    const std::int64_t destX = (dx > 0 ? x0 : x1) + dx * skip;
+    const std::int64_t destY = (dy > 0 ? y0 : y1) + dy * firstRow;
+    emitSourceRows(*this, static_cast<std::int32_t>(destX), static_cast<std::int32_t>(destY), dx,
+                   dy, src + (srcY + firstRow) * w + srcX + skip, w, count, endRow - firstRow);
 }

@@ -7,6 +7,7 @@
 
 #include "draw/memory_access.h"
 #include "draw/pixel_math.h"
+#include "draw/pixel_simd.h"
 
 namespace {
 
@@ -57,47 +58,95 @@ bool clipRun(const PixelSink& sink, std::int32_t x, std::int32_t y, int dx, int 
     return true;
 }
 
-// One stage applied in place along a run. The source is either one colour or
-// an array read forward; each pixel reads its source before its destination,
-// as the chain does, so a source that overlaps the canvas behaves alike.
-template <PixelOpKind K, bool FromArray>
-void stageLoop(const DirectRun& run, const std::uint32_t* src, std::uint32_t colour,
-               std::uint32_t param, const std::uint8_t* gamma) {
-    std::uint32_t* p = run.p;
-    std::int32_t x = run.x;
-    std::int32_t y = run.y;
-    for (std::int64_t i = 0; i < run.n; ++i) {
-        const std::uint32_t s = FromArray ? src[i] : colour;
-        const std::uint32_t d = pixel_math::readsDestination(K) ? *p : 0;
-        std::uint32_t out;
-        if (pixel_math::stage<K>(s, d, param, x, y, gamma, out)) {
-            *p = out;
-        }
-        p += run.step;
-        if constexpr (K == OpChecker) {
-            x += run.dx;
-            y += run.dy;
-        }
-    }
-}
-
-void fillDirect(const DirectRun& run, std::uint32_t colour) {
-    if (run.step == 1) {
-        std::fill_n(run.p, run.n, colour);
-        return;
-    }
-    std::uint32_t* p = run.p;
-    for (std::int64_t i = 0; i < run.n; ++i, p += run.step) {
-        *p = colour;
-    }
-}
-
 bool overlaps(const DirectRun& run, const std::uint32_t* src) {
     const std::uint32_t* last = run.p + (run.n - 1) * run.step;
     const std::uint32_t* lo = std::min<const std::uint32_t*>(run.p, last);
     const std::uint32_t* hi = std::max<const std::uint32_t*>(run.p, last) + 1;
     return std::less<const std::uint32_t*>()(src, hi) &&
            std::less<const std::uint32_t*>()(lo, src + run.n);
+}
+
+template <PixelOpKind K, bool FromArray>
+inline void stagePixel(std::uint32_t* p, const std::uint32_t* src, std::int64_t i,
+                       std::uint32_t colour, std::uint32_t param, const std::uint8_t* gamma) {
+    const std::uint32_t s = FromArray ? src[i] : colour;
+    const std::uint32_t d = pixel_math::readsDestination(K) ? *p : 0;
+    std::uint32_t out;
+    if (pixel_math::stage<K>(s, d, param, 0, 0, gamma, out)) {
+        *p = out;
+    }
+}
+
+// One stage applied in place along a run. The source is either one colour or
+// an array read forward; each pixel reads its source before its destination,
+// as the chain does, so a source that overlaps the canvas behaves alike.
+// Blocks of four go through the vector kernel when the pixels are adjacent in
+// memory and the source cannot be one of them.
+template <PixelOpKind K, bool FromArray>
+void stageLoop(const DirectRun& run, const std::uint32_t* src, std::uint32_t colour,
+               std::uint32_t param, const std::uint8_t* gamma) {
+    static_assert(K != OpChecker, "the checker needs coordinates: checkerRun");
+    std::int64_t i = 0;
+#if VORN_PIXEL_SIMD
+    if constexpr (pixel_simd::hasKernel<K>()) {
+        const bool forward = run.step == 1;
+        const bool backward = FromArray && run.step == -1;
+        if ((forward || backward) && (!FromArray || !overlaps(run, src))) {
+            // Single pixels up to a 16-byte boundary of the destination.
+            for (; i < run.n &&
+                   (reinterpret_cast<std::uintptr_t>(run.p + i * run.step + (backward ? -3 : 0)) &
+                    15) != 0;
+                 ++i) {
+                stagePixel<K, FromArray>(run.p + i * run.step, src, i, colour, param, gamma);
+            }
+            const pixel_simd::Params prm = pixel_simd::makeParams<K>(param);
+            const __m128i same = _mm_set1_epi32(static_cast<int>(colour));
+            for (; i + 4 <= run.n; i += 4) {
+                __m128i s = same;
+                if constexpr (FromArray) {
+                    s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+                }
+                std::uint32_t* block = run.p + i;
+                if (backward) {
+                    s = _mm_shuffle_epi32(s, _MM_SHUFFLE(0, 1, 2, 3));
+                    block = run.p - i - 3;
+                }
+                __m128i* at = reinterpret_cast<__m128i*>(block);
+                _mm_store_si128(at, pixel_simd::kernel<K>(s, _mm_load_si128(at), prm));
+            }
+        }
+    }
+#endif
+    for (; i < run.n; ++i) {
+        stagePixel<K, FromArray>(run.p + i * run.step, src, i, colour, param, gamma);
+    }
+}
+
+void fillDirect(const DirectRun& run, std::uint32_t colour) {
+    std::uint32_t* p = run.p;
+    std::int64_t i = 0;
+#if VORN_PIXEL_SIMD
+    if (run.step == 1) {
+        // Single pixels up to a 16-byte boundary, then aligned blocks of 16.
+        for (; i < run.n && (reinterpret_cast<std::uintptr_t>(p + i) & 15) != 0; ++i) {
+            p[i] = colour;
+        }
+        const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
+        for (; i + 16 <= run.n; i += 16) {
+            __m128i* at = reinterpret_cast<__m128i*>(p + i);
+            _mm_store_si128(at, v);
+            _mm_store_si128(at + 1, v);
+            _mm_store_si128(at + 2, v);
+            _mm_store_si128(at + 3, v);
+        }
+        for (; i + 4 <= run.n; i += 4) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(p + i), v);
+        }
+    }
+#endif
+    for (p += i * run.step; i < run.n; ++i, p += run.step) {
+        *p = colour;
+    }
 }
 
 void copyDirect(const DirectRun& run, const std::uint32_t* src) {
@@ -108,6 +157,51 @@ void copyDirect(const DirectRun& run, const std::uint32_t* src) {
     std::uint32_t* p = run.p;
     for (std::int64_t i = 0; i < run.n; ++i, p += run.step) {
         *p = src[i];
+    }
+}
+
+// The checker passes whole cells: the run is walked cell by cell along its
+// direction, and the cells whose parity differs from the fixed axis's are
+// written as plain fills or copies. Clipped runs lie at x, y >= 0, where the
+// offset coordinates do not wrap.
+template <bool FromArray>
+void checkerRun(const DirectRun& run, const std::uint32_t* src, std::uint32_t colour,
+                std::uint32_t param) {
+    const std::uint32_t cell = param & 0xFFu;
+    const std::uint32_t oy = (param >> 8) & 0xFFu;
+    const std::uint32_t ox = (param >> 16) & 0xFFu;
+    if (cell == 0) {
+        FromArray ? copyDirect(run, src) : fillDirect(run, colour);
+        return;
+    }
+    const bool horizontal = run.dx != 0;
+    const int d = horizontal ? run.dx : run.dy;
+    const std::uint32_t fixed = horizontal ? static_cast<std::uint32_t>(run.y) + oy
+                                           : static_cast<std::uint32_t>(run.x) + ox;
+    const std::uint32_t moving = horizontal ? static_cast<std::uint32_t>(run.x) + ox
+                                            : static_cast<std::uint32_t>(run.y) + oy;
+    const std::uint32_t fixedParity = (fixed / cell) & 1u;
+    std::uint32_t parity = (moving / cell) & 1u;
+    std::uint32_t offset = moving % cell;
+    if (cell == 1) {
+        // Every other pixel, starting with the first one of the other parity.
+        for (std::int64_t i = parity != fixedParity ? 0 : 1; i < run.n; i += 2) {
+            run.p[i * run.step] = FromArray ? src[i] : colour;
+        }
+        return;
+    }
+    for (std::int64_t i = 0; i < run.n;) {
+        const std::int64_t left = d > 0 ? cell - offset : offset + 1;
+        const std::int64_t len = std::min(run.n - i, left);
+        if (parity != fixedParity) {
+            DirectRun part = run;
+            part.p = run.p + i * run.step;
+            part.n = len;
+            FromArray ? copyDirect(part, src + i) : fillDirect(part, colour);
+        }
+        i += len;
+        parity ^= 1u;
+        offset = d > 0 ? 0 : cell - 1;
     }
 }
 
@@ -124,6 +218,8 @@ void colourStageRun(const DirectRun& run, std::uint32_t colour, std::uint32_t pa
         if (colour != param) {
             fillDirect(run, colour);
         }
+    } else if constexpr (K == OpChecker) {
+        checkerRun<false>(run, nullptr, colour, param);
     } else {
         stageLoop<K, false>(run, nullptr, colour, param, gamma);
     }
@@ -132,7 +228,11 @@ void colourStageRun(const DirectRun& run, std::uint32_t colour, std::uint32_t pa
 template <PixelOpKind K>
 void sourceStageRun(const DirectRun& run, const std::uint32_t* src, std::uint32_t,
                     std::uint32_t param, const std::uint8_t* gamma) {
-    stageLoop<K, true>(run, src, 0, param, gamma);
+    if constexpr (K == OpChecker) {
+        checkerRun<true>(run, src, 0, param);
+    } else {
+        stageLoop<K, true>(run, src, 0, param, gamma);
+    }
 }
 
 using StageRun = void (*)(const DirectRun&, const std::uint32_t*, std::uint32_t, std::uint32_t,
@@ -224,6 +324,41 @@ void emitColourRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int d
     }
 }
 
+void emitColourRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                    std::int32_t y1, Color colour) {
+    const PixelSink& sink = canvas.sink;
+    const PixelOp* head = sink.head;
+    if (!runsTakeFastPath(canvas) || (head != nullptr && head->next != nullptr)) {
+        std::int64_t first = y0;
+        std::int64_t last = y1;
+        clipRows(canvas, first, last);
+        const std::int64_t n = static_cast<std::int64_t>(x1) - x0 + 1;
+        for (std::int64_t y = first; y <= last; ++y) {
+            emitColourRun(canvas, x0, static_cast<std::int32_t>(y), 1, 0, n, colour);
+        }
+        return;
+    }
+    // The clip and the choice of loop are made once for all rows.
+    const std::int32_t left = std::max(x0, 0);
+    const std::int32_t right = std::min(x1, sink.clipWidth - 1);
+    const std::int32_t top = std::max(y0, 0);
+    const std::int32_t bottom = std::min(y1, sink.clipHeight - 1);
+    if (right < left || bottom < top) {
+        return;
+    }
+    const StageRun stage = head != nullptr ? pickStage<ColourPick>(head->kind) : nullptr;
+    DirectRun run{nullptr, 1, right - left + 1, left, 0, 1, 0, 0};
+    for (std::int32_t y = top; y <= bottom; ++y) {
+        run.p = pixelAddress(sink, left, y);
+        run.y = y;
+        if (stage == nullptr) {
+            fillDirect(run, colour);
+        } else {
+            stage(run, nullptr, colour, head->param, sink.gammaTable);
+        }
+    }
+}
+
 void emitSourceRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, const std::uint32_t* src,
                    std::int64_t n) {
     PixelSink& sink = canvas.sink;
@@ -250,5 +385,41 @@ void emitSourceRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, const
         sink.x = static_cast<std::int32_t>(x + i * dx);
         sink.colour = src[i];
         passPixelOn(sink);
+    }
+}
+
+void emitSourceRows(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy,
+                    const std::uint32_t* src, std::int64_t srcStride, std::int64_t n,
+                    std::int64_t rows) {
+    const PixelSink& sink = canvas.sink;
+    const PixelOp* head = sink.head;
+    if (!runsTakeFastPath(canvas) || (head != nullptr && head->next != nullptr)) {
+        for (std::int64_t k = 0; k < rows; ++k) {
+            emitSourceRun(canvas, x, static_cast<std::int32_t>(y + k * dy), dx, src + k * srcStride,
+                          n);
+        }
+        return;
+    }
+    // Every row has the same columns, so they are clipped once.
+    std::int64_t lo = 0;
+    std::int64_t hi = n;
+    clipAxis(x, dx, sink.clipWidth, lo, hi);
+    std::int64_t firstRow = 0;
+    std::int64_t endRow = rows;
+    clipAxis(y, dy, sink.clipHeight, firstRow, endRow);
+    if (hi <= lo || endRow <= firstRow) {
+        return;
+    }
+    const StageRun stage = head != nullptr ? pickStage<SourcePick>(head->kind) : nullptr;
+    DirectRun run{nullptr, dx, hi - lo, static_cast<std::int32_t>(x + lo * dx), 0, dx, 0, lo};
+    for (std::int64_t k = firstRow; k < endRow; ++k) {
+        run.y = static_cast<std::int32_t>(y + k * dy);
+        run.p = pixelAddress(sink, run.x, run.y);
+        const std::uint32_t* row = src + k * srcStride + lo;
+        if (stage == nullptr) {
+            copyDirect(run, row);
+        } else {
+            stage(run, row, 0, head->param, sink.gammaTable);
+        }
     }
 }

@@ -13,10 +13,20 @@
 void emitColourRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy, std::int64_t n,
                    Color colour);
 
+// Rows y0..y1, each from x0 to x1, in one colour: the filled rectangle.
+void emitColourRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                    std::int32_t y1, Color colour);
+
 // n pixels along row y from x, moving by dx (±1) per pixel, their colours
 // read forward from src at the moment each pixel is drawn.
 void emitSourceRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, const std::uint32_t* src,
                    std::int64_t n);
+
+// `rows` source runs of n pixels: run k lies on row y + k * dy (dy is ±1) and
+// takes its colours from src + k * srcStride, as a block copy draws them.
+void emitSourceRows(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy,
+                    const std::uint32_t* src, std::int64_t srcStride, std::int64_t n,
+                    std::int64_t rows);
 
 // Narrows the rows first..last to those inside the canvas when the fast path
 // applies; rows outside would draw nothing anyway.

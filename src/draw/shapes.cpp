@@ -28,13 +28,7 @@ void Canvas::vLine(int x, int y0, int y1, Color colour) {
 }
 
 void Canvas::fillRows(int x0, int y0, int x1, int y1, Color colour) {
-    std::int64_t first = y0;
-    std::int64_t last = y1;
-    clipRows(*this, first, last);
-    const std::int64_t n = runLength(x0, x1);
-    for (std::int64_t y = first; y <= last; ++y) {
-        emitColourRun(*this, x0, static_cast<std::int32_t>(y), 1, 0, n, colour);
-    }
+    emitColourRect(*this, x0, y0, x1, y1, colour);
 }
 
 void Canvas::drawRect(int x0, int y0, int x1, int y1, bool filled, Color colour) {
