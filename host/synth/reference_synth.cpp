@@ -33,7 +33,7 @@ void ReferenceSynth::changeParameter(int index, float value) {
     controllers.touch(index);
     // As with automation, the editor hears back the value that now sounds,
     // which is what refreshes a choice's value text.
-    tellEditor(index);
+    tellEditorAfterChange(index);
 }
 
 int ReferenceSynth::getProgramIndex() {
@@ -111,7 +111,7 @@ void ReferenceSynth::automateParameter(int index, float value) {
     if (!isParameterIndex(index))
         return;
     state.setValue(index, value);
-    tellEditor(index);
+    tellEditorAfterChange(index);
 }
 
 void ReferenceSynth::hostSelectProgram(int program) {
@@ -139,7 +139,7 @@ void ReferenceSynth::midiControlChange(int controller, int value) {
     if (index < 0)
         return;
     state.setValue(index, static_cast<float>(std::clamp(value, 0, 127)) / 127.0f);
-    tellEditor(index);
+    tellEditorAfterChange(index);
 }
 
 void ReferenceSynth::midiProgramChange(int program) {
@@ -195,11 +195,20 @@ EditorInterface* ReferenceSynth::editorInterface() const {
 }
 
 void ReferenceSynth::tellEditor(int index) {
-    if (EditorInterface* editorObject = editorInterface()) {
-        const float value = state.value(index);
-        log.add("editor: " + logCall("setParameter", pair(index, value)));
-        editorObject->setParameter(index, value);
-    }
+    EditorInterface* editorObject = editorInterface();
+    if (!editorObject)
+        return;
+    const float value = state.value(index);
+    log.add("editor: " + logCall("setParameter", pair(index, value)));
+    editorObject->setParameter(index, value);
+}
+
+void ReferenceSynth::tellEditorAfterChange(int index) {
+    tellEditor(index);
+    // The glide logic's item names follow the voice mode, so its value text
+    // changes with it.
+    if (index == VoiceModeParameter)
+        tellEditor(GlideLogicParameter);
 }
 
 void ReferenceSynth::tellEditorAll() {

@@ -65,6 +65,7 @@ class ReferenceSynth : public SynthPlugin {
     struct CommandOutcome;
     CommandOutcome command(int command, std::intptr_t value);
     void tellEditor(int index);
+    void tellEditorAfterChange(int index);
     void tellEditorAll();
 
     SynthEngine state;

@@ -137,6 +137,18 @@ TEST(CallLog, ASelectedProgramReachesEveryControlOfTheEditor) {
     synth.deleteEditor();
 }
 
+TEST(CallLog, AVoiceModeChangeAlsoRenamesTheGlideLogicValue) {
+    ReferenceSynth synth{SynthSettings{}};
+    bool deleted = false;
+    auto* editor = new RecordingEditor(&synth, &deleted);
+    synth.changeParameter(VoiceModeParameter, 0.0f);
+    EXPECT_EQ(editor->received,
+              (std::vector<std::pair<int, float>>{
+                  {VoiceModeParameter, 0.0f},
+                  {GlideLogicParameter, synth.engine().value(GlideLogicParameter)}}));
+    synth.deleteEditor();
+}
+
 TEST(CallLog, OpeningTheEditorTellsItEveryValue) {
     ReferenceSynth synth{SynthSettings{}};
     EXPECT_FALSE(synth.openEditor(nullptr)) << "no editor registered yet";

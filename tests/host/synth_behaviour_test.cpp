@@ -41,6 +41,18 @@ TEST_F(Synth, TheBankHas128DistinctNamesThatFitTheDisplay) {
     EXPECT_STREQ(name, "");
 }
 
+TEST_F(Synth, FactoryProgramsAreValidAndAllDifferent) {
+    const Bank bank = factoryBank();
+    for (int p = 0; p < ProgramCount; ++p) {
+        for (const float value : bank[p].values) {
+            EXPECT_GE(value, 0.0f);
+            EXPECT_LE(value, 1.0f);
+        }
+        for (int q = 0; q < p; ++q)
+            EXPECT_NE(bank[p].values, bank[q].values) << p << " sounds like " << q;
+    }
+}
+
 TEST_F(Synth, EditsStayWithTheirProgram) {
     synth.selectProgram(3);
     synth.changeParameter(42, 0.9f);
