@@ -12,6 +12,11 @@ HeadlessSession::HeadlessSession(ReferenceSynth& synth, int width, int height)
     initHeadlessParent(parent, width + 200, height + 200);
 }
 
+HeadlessSession::~HeadlessSession() {
+    if (parent.window)
+        synth.closeEditor();
+}
+
 void HeadlessSession::open() {
     synth.openEditor(&parent);
 }

@@ -15,6 +15,11 @@ class ReferenceSynth;
 class HeadlessSession {
   public:
     HeadlessSession(ReferenceSynth& synth, int width, int height);
+    // Closes the editor if it is open: its window refers to the parent
+    // record that goes with the session.
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
 
     void open();
     // Replays steps in order; false with "line N: ..." in error.

@@ -4,10 +4,8 @@
 #include "synth/reference_synth.h"
 
 LoadedEditor::~LoadedEditor() {
-    if (made) {
-        synth.closeEditor();
+    if (made)
         synth.deleteEditor();
-    }
     module.unload();
 }
 

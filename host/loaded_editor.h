@@ -13,7 +13,8 @@ struct EditorRect;
 class LoadedEditor {
   public:
     explicit LoadedEditor(ReferenceSynth& synth) : synth(synth) {}
-    // Closes and deletes the editor, then unloads the module.
+    // Deletes the editor (which drops a panel still open), then unloads the
+    // module.
     ~LoadedEditor();
     LoadedEditor(const LoadedEditor&) = delete;
     LoadedEditor& operator=(const LoadedEditor&) = delete;

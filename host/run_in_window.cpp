@@ -16,8 +16,8 @@ constexpr const char* FallbackSnapshot = "vorn-snapshot.png";
 } // namespace
 
 int runInWindow(const HostOptions& options, ReferenceSynth& synth) {
-    // Declared first so that it goes last: the editor is closed and deleted
-    // and the module unloaded while the window it lived in still exists.
+    // Declared first so that it goes last: the editor is deleted and the
+    // module unloaded while the window the editor lived in still exists.
     std::unique_ptr<TopWindow> window;
     LoadedEditor loaded(synth);
     std::string error;
@@ -51,5 +51,6 @@ int runInWindow(const HostOptions& options, ReferenceSynth& synth) {
             std::chrono::duration_cast<std::chrono::milliseconds>(nextIdle - Clock::now());
         window->wait(untilIdle.count() > 0 ? static_cast<int>(untilIdle.count()) : 0);
     }
+    synth.closeEditor();
     return 0;
 }
