@@ -280,12 +280,17 @@ TEST(MemoryCanvas, ResizeKeepsOrReplacesTheBuffer) {
         std::uint32_t borrowed[60] = {};
         MemoryCanvas canvas(6, 10, c.borrowed ? borrowed : nullptr);
         const std::uint32_t* before = canvas.pixels;
+        const std::int32_t capacityBefore = canvas.capacity;
         canvas.resize(c.w, c.h);
-        EXPECT_EQ(canvas.pixels != before, c.replaced) << c.name;
         EXPECT_EQ(canvas.width, c.w) << c.name;
         EXPECT_EQ(canvas.height, c.h) << c.name;
         if (c.replaced) {
+            // A new block may reuse the old address, so the capacity tells.
             EXPECT_EQ(canvas.capacity, c.w * c.h) << c.name;
+            EXPECT_NE(canvas.pixels, borrowed) << c.name;
+        } else {
+            EXPECT_EQ(canvas.pixels, before) << c.name;
+            EXPECT_EQ(canvas.capacity, capacityBefore) << c.name;
         }
     }
 }
