@@ -23,6 +23,8 @@ void CallLog::add(std::string line) {
         std::fputc('\n', file);
         std::fflush(file);
     }
+    if (entries.size() >= MemoryLimit)
+        entries.erase(entries.begin(), entries.begin() + MemoryLimit / 2);
     entries.push_back(std::move(line));
 }
 

@@ -19,6 +19,10 @@
 
 class CallLog {
   public:
+    // A long session idles the editor many times a second; memory keeps the
+    // newest lines only (the file keeps them all).
+    static constexpr std::size_t MemoryLimit = 100000;
+
     // An empty path keeps the log in memory only. A file is started afresh.
     explicit CallLog(const std::filesystem::path& path);
     ~CallLog();

@@ -88,6 +88,15 @@ TEST(CallLog, IsWrittenThroughToTheFileTheHostNames) {
     EXPECT_EQ(folder.read("calls.log"), "") << "a new synthesizer starts a new log";
 }
 
+TEST(CallLog, MemoryKeepsTheNewestLinesOfALongSession) {
+    CallLog log("");
+    for (std::size_t i = 0; i <= CallLog::MemoryLimit; ++i)
+        log.add(std::to_string(i));
+    EXPECT_LE(log.lines().size(), CallLog::MemoryLimit);
+    EXPECT_EQ(log.lines().back(), std::to_string(CallLog::MemoryLimit));
+    EXPECT_EQ(log.lines().front(), std::to_string(CallLog::MemoryLimit / 2));
+}
+
 TEST(CallLog, TextsAreQuotedWithEscapes) {
     TempFolder folder;
     folder.write("program.vornprog", "vorn program\nversion 1\nname Say \"hi\" \\o/\n");
