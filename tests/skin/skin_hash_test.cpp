@@ -44,9 +44,9 @@ const HashedImage hashedImages[] = {
     {"knobRidgeImage", knobRidgeImage, 0xEB80E8C5D3E7B464ull},
     {"knobBodyImage", knobBodyImage, 0x7BDE4DD0E8CABF22ull},
     {"knobLightImage", knobLightImage, 0x1C176CABAC784EFAull},
-    {"panelBackgroundImage", panelBackgroundImage, 0x043ED794F45EA9BDull},
+    {"panelBackgroundImage", panelBackgroundImage, 0x25EA0376F7127A88ull},
     {"defaultFont", defaultFont.image, 0x2761F32D1C5BAE82ull},
-    {"smallFont", smallFont.image, 0x12033A6A2543071Dull},
+    {"smallFont", smallFont.image, 0x8E97496DB0013B79ull},
 };
 
 void expectHashes() {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <jpeglib.h>
@@ -27,14 +28,25 @@ class Picture {
 
     // A shape is a function telling whether the point (x, y) is inside it.
     template <typename Inside> void add(float brightness, Inside inside) {
+        add([=](float, float) { return brightness; }, inside);
+    }
+
+    // The same with a brightness that varies over the shape.
+    template <typename Brightness, typename Inside>
+    void add(Brightness brightness, Inside inside) requires(!std::is_arithmetic_v<Brightness>) {
         constexpr int n = 8;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                int hits = 0;
-                for (int sy = 0; sy < n; ++sy)
-                    for (int sx = 0; sx < n; ++sx)
-                        hits += inside(x + (sx + 0.5f) / n, y + (sy + 0.5f) / n) ? 1 : 0;
-                const float v = brightness * hits / (n * n);
+                float sum = 0.0f;
+                for (int sy = 0; sy < n; ++sy) {
+                    for (int sx = 0; sx < n; ++sx) {
+                        const float px = x + (sx + 0.5f) / n;
+                        const float py = y + (sy + 0.5f) / n;
+                        if (inside(px, py))
+                            sum += brightness(px, py);
+                    }
+                }
+                const float v = sum / (n * n);
                 float& p = value[y * width + x];
                 p = std::max(p, v);
             }
@@ -117,13 +129,15 @@ Picture wideTexture() {
 }
 
 // The relief beside the display window: a grille of slots, one in every
-// eight rows, whose lower edges catch the light. The slots keep to whole
-// 8 x 8 blocks across, which keeps the file within its length.
+// eight rows and each within whole 8 x 8 blocks across, which keeps the
+// file within its length. Each slot is darkest under its upper lip and a little
+// lighter towards its floor, and its lower edge catches the light.
 Picture tallTexture() {
     Picture p(43, 85);
     for (int i = 0; i < 10; ++i) {
         const float top = 8.0f * i + 2.0f;
-        p.add(255.0f, [=](float x, float y) {
+        const auto depth = [=](float, float y) { return 255.0f - 28.0f * (y - top); };
+        p.add(depth, [=](float x, float y) {
             return x >= 8.0f && x < 40.0f && y >= top && y < top + 4.0f;
         });
     }
