@@ -1,6 +1,7 @@
 // Lines, rectangles and circles. Integer shapes are runs; the float shapes
 // reach sub-pixel accuracy through plotPoint and coverage blends.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "draw/float_coords.h"
@@ -11,6 +12,13 @@ namespace {
 
 std::int64_t runLength(std::int32_t first, std::int32_t last) {
     return static_cast<std::int64_t>(last) - first + 1;
+}
+
+// trunc(frac(v) * 255): the fraction of a position as a byte, between -254
+// and 254. Infinities and NaN have none.
+int fractionByte(float v) {
+    const float f = v - std::trunc(v);
+    return f == f ? static_cast<int>(f * 255) : 0;
 }
 
 std::int32_t saturateCoord(std::int64_t v) {
@@ -104,10 +112,10 @@ void Canvas::drawRectF(float x0, float y0, float x1, float y1, bool filled, Colo
     const std::int32_t iy1 = truncToInt(y1);
     // Negative positions give negative fractions; coverage indices are held
     // to a byte as blendPixel holds its coverage.
-    const int fx0 = truncToInt((x0 - static_cast<float>(ix0)) * 255);
-    const int fy0 = truncToInt((y0 - static_cast<float>(iy0)) * 255);
-    const int fx1 = truncToInt((x1 - static_cast<float>(ix1)) * 255);
-    const int fy1 = truncToInt((y1 - static_cast<float>(iy1)) * 255);
+    const int fx0 = fractionByte(x0);
+    const int fy0 = fractionByte(y0);
+    const int fx1 = fractionByte(x1);
+    const int fy1 = fractionByte(y1);
     const std::int32_t w = truncToInt(x1 - x0);
     const std::int32_t h = truncToInt(y1 - y0);
 
