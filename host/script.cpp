@@ -81,7 +81,11 @@ class Parser {
                     return "hold needs a number of passes";
                 gesture.held.insert(gesture.held.end(), static_cast<std::size_t>(passes), point);
             } else {
-                if (!atEnd(words) && (!readPoint(words, point) || !atEnd(words)))
+                std::string rest;
+                std::getline(words, rest);
+                std::istringstream where(rest);
+                if (rest.find_first_not_of(" \t") != std::string::npos &&
+                    (!readPoint(where, point) || !atEnd(where)))
                     return "release takes nothing or X Y";
                 if (!(point.x == gesture.held.back().x && point.y == gesture.held.back().y))
                     gesture.held.push_back(point);
