@@ -134,4 +134,56 @@ TEST_F(OpenCloseTest, ThePanelMayBeClosedFromInsideTheModalPump) {
     EXPECT_EQ(first.window, nullptr);
 }
 
+// A control's tracking loop, as every dragging control runs it: sample the
+// button, and pump, sleep, idle and repaint through modalIdle each pass.
+TEST_F(OpenCloseTest, ATrackingLoopKeepsThePanelAliveWhileTheButtonIsHeld) {
+    struct TrackingView : View {
+        explicit TrackingView(const Rect* r) : View(r, nullptr, nullptr) {}
+        bool mouseDown(ViewContext* ctx, const PointPayload*) override {
+            for (;;) {
+                ctx->window->updateKeyState();
+                if (!ctx->window->keys.leftButton)
+                    return true;
+                ++passes;
+                modalIdle();
+            }
+        }
+        bool mouseMove(ViewContext*, const PointPayload*) override {
+            ++movesSeen;
+            return true;
+        }
+        int passes = 0;
+        int movesSeen = 0;
+    };
+    editor->open(&first);
+    HeadlessWindow* window = first.window;
+    const Rect knobArea = {0, 0, 20, 20};
+    const Rect labelArea = {100, 0, 140, 10};
+    auto* knob = new TrackingView(&knobArea);
+    auto* label = new View(&labelArea, nullptr, nullptr);
+    editor->rootView->adoptChild(knob);
+    editor->rootView->adoptChild(label);
+    editor->idle();
+    window->clearPresented();
+
+    HeadlessInput down = {};
+    down.keys.leftButton = true;
+    HeadlessInput up = {};
+    const HeadlessInput later[] = {down, down, up};
+    window->setInput(down);
+    window->setTimeline(later, 3);
+    PointPayload pt = {5, 5};
+    window->post(EvMouseMove, &pt); // arrives through the pump, mid-drag
+    label->dirty = true;            // as a listener's echo would mark it
+    const int idlesBefore = logged("synthIdle()");
+    window->inject(EvLeftDown, &pt);
+
+    EXPECT_EQ(knob->passes, 3);
+    EXPECT_EQ(knob->movesSeen, 1);
+    EXPECT_EQ(logged("synthIdle()"), idlesBefore + 3);
+    ASSERT_EQ(window->presentedCount(), 1) << "the label was repainted during the drag";
+    EXPECT_EQ(window->presented(0).x0, 100);
+    EXPECT_EQ(editor->rootView->focusChild, knob);
+}
+
 } // namespace
