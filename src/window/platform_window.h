@@ -8,10 +8,10 @@
 // - on Linux anything else is an X11 window id (null: a top-level window) and
 //   gives the X11 binding.
 //
-// A record is recognised without touching memory that is not one: on Windows
-// a live HWND is never read as a record and the memory is checked readable
-// first; on Linux only values above the X11 id range (ids use 29 bits) are
-// read, and a record address always lies above it in a Linux process.
+// A record is recognised without faulting on a value that is not one: on
+// Windows a live HWND is never read as a record and other values only after
+// the memory is found readable; on Linux the bytes are read through the
+// kernel, which reports an unreadable address instead of faulting.
 #pragma once
 
 #include "window/window.h"

@@ -75,6 +75,46 @@ TEST_F(Win32Input, SetCursorPutsItOnTheWindowsOriginAndLeavesItFree) {
     EXPECT_TRUE(cursorAt(screen[0] + 50, screen[1] + 40));
 }
 
+TEST_F(Win32Input, RealDoubleClicksWithTheFallback) {
+    const POINT origin = childOrigin();
+    ASSERT_TRUE(xdotool("mousemove " + at(origin.x + 20, origin.y + 30)));
+    struct Case {
+        int button;
+        std::uint32_t down;
+        std::uint32_t up;
+        std::uint32_t twice;
+    };
+    const Case cases[] = {{1, EvLeftDown, EvLeftUp, EvLeftDouble},
+                          {2, EvMiddleDown, EvMiddleUp, EvMiddleDouble},
+                          {3, EvRightDown, EvRightUp, EvRightDouble}};
+    // The button changes from one pair to the next, so each pair starts
+    // afresh without waiting out the double-click time.
+    for (int answer : {0, 1}) {
+        for (const Case& c : cases) {
+            log.events.clear();
+            log.answer = answer;
+            ASSERT_TRUE(xdotool("click --repeat 2 --delay 60 " + std::to_string(c.button)));
+            ASSERT_TRUE(pumpUntil([&] { return log.only(c.up).size() == 2; }));
+            std::vector<LoggedEvent> expected = {
+                pointEvent(c.down, 20, 30), pointEvent(c.up, 20, 30), pointEvent(c.twice, 20, 30)};
+            if (answer == 0)
+                expected.push_back(pointEvent(c.down, 20, 30));
+            expected.push_back(pointEvent(c.up, 20, 30));
+            EXPECT_EQ(log.input(), expected) << "button " << c.button << " answer " << answer;
+        }
+    }
+}
+
+TEST_F(Win32Input, RealWheelNotchesAreWholeSteps) {
+    const POINT origin = childOrigin();
+    ASSERT_TRUE(xdotool("mousemove " + at(origin.x + 20, origin.y + 30)));
+    SetForegroundWindow(host);
+    SetFocus(ms32->hwnd);
+    ASSERT_TRUE(xdotool("click 4 click 5"));
+    ASSERT_TRUE(pumpUntil([&] { return log.only(EvWheel).size() == 2; }));
+    EXPECT_EQ(log.only(EvWheel), (std::vector<LoggedEvent>{wheelEvent(1.0f), wheelEvent(-1.0f)}));
+}
+
 // Counts the auto-repeated key presses the system queues for the thread.
 int repeatsSeen = 0;
 LRESULT CALLBACK countRepeats(int code, WPARAM wParam, LPARAM lParam) {

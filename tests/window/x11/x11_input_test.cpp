@@ -53,10 +53,13 @@ TEST_F(X11Input, ClicksAndDoubleClicksWithTheFallback) {
         std::uint32_t up;
         std::uint32_t twice;
     };
-    for (const Case& c : {Case{1, EvLeftDown, EvLeftUp, EvLeftDouble},
-                          Case{2, EvMiddleDown, EvMiddleUp, EvMiddleDouble},
-                          Case{3, EvRightDown, EvRightUp, EvRightDouble}}) {
-        for (int answer : {0, 1}) {
+    const Case cases[] = {{1, EvLeftDown, EvLeftUp, EvLeftDouble},
+                          {2, EvMiddleDown, EvMiddleUp, EvMiddleDouble},
+                          {3, EvRightDown, EvRightUp, EvRightDouble}};
+    // The button changes from one pair to the next, so each pair starts
+    // afresh without waiting out the double-click time.
+    for (int answer : {0, 1}) {
+        for (const Case& c : cases) {
             log.events.clear();
             log.answer = answer;
             ASSERT_TRUE(xdotool("click --repeat 2 --delay 60 " + std::to_string(c.button)));
@@ -67,8 +70,6 @@ TEST_F(X11Input, ClicksAndDoubleClicksWithTheFallback) {
                 expected.push_back(pointEvent(c.down, 20, 30));
             expected.push_back(pointEvent(c.up, 20, 30));
             EXPECT_EQ(log.input(), expected) << "button " << c.button << " answer " << answer;
-            // Far enough apart in time that the next pair starts afresh.
-            waitUntil([] { return false; }, 10);
         }
     }
 }
