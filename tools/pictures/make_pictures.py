@@ -63,7 +63,9 @@ def render(width, height, strokes):
 
 def wordmark():
     """'vorn': lower-case letters on rows 1 to 11, the o a knob."""
-    half = 0.9
+    # Strokes a little over 2 pixels wide keep their weight once the
+    # background steepens the picture's grey levels.
+    half = 1.05
     top, bottom = 1.0 + half, 11.0 - half
     middle = (top + bottom) / 2
     # Left edges of the letters: widths 10, 10, 6 and 9 with gaps of 2.5.
@@ -73,7 +75,7 @@ def wordmark():
     # o: a ring with a pointer from the centre towards one o'clock
     cx = o + 5.0
     strokes.append((half, arc(cx, middle, 5.0 - half, 0, 360, 40)))
-    strokes.append((0.7, [(cx, middle), (cx + 1.6, middle - 2.7)]))
+    strokes.append((0.8, [(cx, middle), (cx + 1.6, middle - 2.7)]))
     # r: stem and a shoulder
     strokes.append((half, [(r + half, top), (r + half, bottom)]))
     strokes.append((half, arc(r + half + 3.6, top + 3.6, 3.6, 180, 290, 12)))
