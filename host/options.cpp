@@ -11,6 +11,7 @@ void printUsage() {
                 "  --wave FILE        wave file that the editor's wav button loads\n"
                 "  --log FILE         write every call between editor and synthesizer here\n"
                 "  --seconds N        quit by itself after N seconds\n"
+                "  --title TEXT       title of the host's window (default vorn-host)\n"
                 "  --snapshot OUT.png run the editor without a display and write its screen\n"
                 "  --script FILE      with --snapshot: replay the input and synthesizer events\n"
                 "                     in FILE first\n",
@@ -26,7 +27,8 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
             return true;
         }
         const bool known = option == "--programs" || option == "--wave" || option == "--log" ||
-                           option == "--seconds" || option == "--snapshot" || option == "--script";
+                           option == "--seconds" || option == "--snapshot" ||
+                           option == "--script" || option == "--title";
         if (!known) {
             error = "unknown option " + option;
             return false;
@@ -46,6 +48,8 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
             options.snapshotPath = value;
         } else if (option == "--script") {
             options.scriptPath = value;
+        } else if (option == "--title") {
+            options.title = value;
         } else {
             char* end = nullptr;
             options.seconds = std::strtod(value.c_str(), &end);

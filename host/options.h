@@ -12,6 +12,8 @@ struct HostOptions {
     // Non-empty: render headless into this PNG instead of opening a window.
     std::string snapshotPath;
     std::string scriptPath;
+    // Title of the host's window.
+    std::string title = "vorn-host";
     bool help = false;
 };
 

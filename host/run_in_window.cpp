@@ -25,7 +25,7 @@ int runInWindow(const HostOptions& options, ReferenceSynth& synth) {
         std::fprintf(stderr, "vorn-host: %s\n", error.c_str());
         return 1;
     }
-    window = createTopWindow("vorn-host", loaded.width(), loaded.height(), error);
+    window = createTopWindow(options.title.c_str(), loaded.width(), loaded.height(), error);
     if (!window) {
         std::printf("vorn-host: %s, so the editor was rendered headless into %s\n", error.c_str(),
                     FallbackSnapshot);

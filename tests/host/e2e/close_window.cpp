@@ -1,11 +1,12 @@
-// Asks the reference host's top-level window to close, as a user clicking
-// its close box would: WM_DELETE_WINDOW on X11, WM_CLOSE on Windows.
-// Exit code 0 when the window was found and asked, 1 otherwise.
+// Asks the reference host's top-level window with the title given as the
+// argument to close, as a user clicking its close box would: WM_DELETE_WINDOW
+// on X11, WM_CLOSE on Windows. Exit code 0 when the window was found and
+// asked, 1 otherwise.
 #if defined(_WIN32)
 #include <windows.h>
 
-int main() {
-    HWND window = FindWindowA("vornhost", nullptr);
+int main(int argc, char** argv) {
+    HWND window = argc == 2 ? FindWindowA("vornhost", argv[1]) : nullptr;
     return window && PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;
 }
 #else
@@ -38,11 +39,11 @@ namespace {
 
 } // namespace
 
-int main() {
-    Display* display = XOpenDisplay(nullptr);
+int main(int argc, char** argv) {
+    Display* display = argc == 2 ? XOpenDisplay(nullptr) : nullptr;
     if (!display)
         return 1;
-    const ::Window window = findNamed(display, DefaultRootWindow(display), "vorn-host");
+    const ::Window window = findNamed(display, DefaultRootWindow(display), argv[1]);
     if (window) {
         XEvent event = {};
         event.xclient.type = ClientMessage;

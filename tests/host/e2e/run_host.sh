@@ -53,17 +53,20 @@ case $what in
 window)
     DISPLAY=$("$root/scripts/ensure-display")
     export DISPLAY
+    # Presets may run at the same time on the one display, so each run's
+    # window has a title of its own.
+    title="vorn-host $mode $$"
     # The time limit is only a safety net; the test closes the window.
-    run "$host" --log log.txt --seconds 90 &
+    run "$host" --log log.txt --seconds 90 --title "$title" &
     pid=$!
     tries=0
-    until xwininfo -name vorn-host -tree >window.txt 2>/dev/null; do
+    until xwininfo -name "$title" -tree >window.txt 2>/dev/null; do
         kill -0 "$pid" 2>/dev/null || fail "vorn-host ended before its window appeared"
         tries=$((tries + 1))
-        [ "$tries" -lt 600 ] || fail "no window vorn-host appeared"
+        [ "$tries" -lt 600 ] || fail "no window $title appeared"
         sleep 0.1
     done
-    grep -q "Width: 680" window.txt || xwininfo -name vorn-host | grep -q "Width: 680" ||
+    xwininfo -name "$title" | grep -q "Width: 680" ||
         fail "the host window is not 680 pixels wide"
     if [ "$mode" = native ]; then
         # The editor's own window fills the host's client area.
@@ -71,7 +74,7 @@ window)
         grep -q "680x420+0+0" window.txt || fail "the editor's window is not 680 x 420"
     fi
     sleep 1
-    run "$extra" || fail "could not ask the host window to close"
+    run "$extra" "$title" || fail "could not ask the host window to close"
     status=0
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "vorn-host exited with $status"
