@@ -49,7 +49,7 @@ void drawKnobScale(Image& image) {
             a += markStep;
         }
     });
-    // The layer multiplies the knob; the gamma keeps the ring and dots crisp.
+    // Lightening the anti-aliased greys keeps the ring and the dots fine.
     image.applyGamma(0.6);
 }
 
