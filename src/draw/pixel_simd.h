@@ -57,10 +57,13 @@ inline __m128i high16(__m128i v) {
 inline __m128i mix(__m128i a, __m128i b, __m128i wLow, __m128i wHigh) {
     const __m128i up = _mm_subs_epu8(a, b);
     const __m128i magnitude = _mm_or_si128(up, _mm_subs_epu8(b, a));
-    const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(low16(magnitude), wLow), 8);
-    const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(high16(magnitude), wHigh), 8);
+    // Unpacked into the high byte, the magnitude is m * 256, and the high
+    // half of m * 256 * w1 is (m * w1) >> 8.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, magnitude), wLow);
+    const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, magnitude), wHigh);
     const __m128i step = _mm_packus_epi16(lo, hi);
-    const __m128i downward = _mm_cmpeq_epi8(up, _mm_setzero_si128());
+    const __m128i downward = _mm_cmpeq_epi8(up, zero);
     const __m128i added = _mm_add_epi8(b, _mm_andnot_si128(downward, step));
     return _mm_sub_epi8(added, _mm_and_si128(downward, step));
 }
