@@ -45,8 +45,9 @@ bool SynthEditor::open(void* parentWindow) {
     systemWindow = parentWindow;
     const Rect bounds = {0, 0, rect.right, rect.bottom};
     rootView = new View(&bounds, parentWindow, this);
-    // The panel's views are adopted into the root once the layout exists;
-    // until then the editor shows an empty root.
+    // The panel's views join the root here once the layout exists; until
+    // then the root stays empty.
+    // The first idle after opening refreshes the program displays.
     lastProgram = -1;
     return true;
 }
