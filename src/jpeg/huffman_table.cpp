@@ -2,11 +2,21 @@
 
 #include <cstring>
 
-void HuffmanTable::build(const std::uint8_t fileCounts[16], const std::uint8_t* fileSymbols) {
-    std::memset(symbols, 0, sizeof symbols);
+HuffmanTable::HuffmanTable() {
+    for (int length = 0; length <= 16; ++length) {
+        counts[length] = 0;
+        minCode[length] = 0xFFFF;
+        maxCode[length] = 0;
+    }
+    clearLookahead();
+}
+
+void HuffmanTable::clearLookahead() {
     std::memset(lookaheadLength, 0, sizeof lookaheadLength);
-    std::memset(lookaheadSymbol, 0, sizeof lookaheadSymbol);
     std::memset(acLength, 0, sizeof acLength);
+}
+
+void HuffmanTable::build(const std::uint8_t fileCounts[16], const std::uint8_t* fileSymbols) {
     counts[0] = 0;
     minCode[0] = 0xFFFF;
     maxCode[0] = 0;
@@ -28,40 +38,34 @@ void HuffmanTable::build(const std::uint8_t fileCounts[16], const std::uint8_t* 
         for (int i = 0; i < count; ++i)
             symbols[length * 256 + i] = fileSymbols[next++];
     }
+
     // A lookahead entry must give what the search would: the first length
-    // whose range holds the leading bits of the entry's value.
-    for (unsigned value = 0; value < 1u << lookaheadBits; ++value) {
-        for (int length = 1; length <= lookaheadBits; ++length) {
-            unsigned prefix = value >> (lookaheadBits - length);
-            if (minCode[length] <= prefix && prefix <= maxCode[length]) {
+    // whose range holds the entry's leading bits. Filling the longest codes
+    // first and letting shorter ones overwrite them gives exactly that, even
+    // for the overlapping ranges of broken tables.
+    clearLookahead();
+    for (int length = lookaheadBits; length >= 1; --length) {
+        const unsigned first = minCode[length];
+        const unsigned limit = 1u << length;
+        const unsigned last = maxCode[length] < limit ? maxCode[length] : limit - 1;
+        const int spare = lookaheadBits - length;
+        for (unsigned prefix = first; prefix <= last; ++prefix) {
+            const std::uint8_t symbol = symbols[length * 256 + ((prefix - first) & 0xFF)];
+            const int size = symbol & 15;
+            for (unsigned value = prefix << spare; value < (prefix + 1) << spare; ++value) {
                 lookaheadLength[value] = static_cast<std::uint8_t>(length);
-                const std::uint8_t symbol =
-                    symbols[length * 256 + ((prefix - minCode[length]) & 0xFF)];
                 lookaheadSymbol[value] = symbol;
-                const int size = symbol & 15;
-                if (size != 0 && length + size <= lookaheadBits) {
+                acLength[value] = 0;
+                if (size != 0 && size <= spare) {
                     // receiveExtend of the size bits behind the code.
-                    int bits = static_cast<int>(value >> (lookaheadBits - length - size)) &
-                               ((1 << size) - 1);
+                    int bits = static_cast<int>(value >> (spare - size)) & ((1 << size) - 1);
                     if (bits < 1 << (size - 1))
                         bits = bits - (1 << size) + 1;
                     acLength[value] = static_cast<std::uint8_t>(length + size);
                     acRun[value] = static_cast<std::uint8_t>(symbol >> 4);
                     acValue[value] = static_cast<std::int16_t>(bits);
                 }
-                break;
             }
         }
     }
-}
-
-int searchHuffman(JpegStream& stream, const HuffmanTable& table, int firstLength) {
-    for (int length = firstLength; length <= 16; ++length) {
-        unsigned code = stream.peekBits(length);
-        if (table.minCode[length] <= code && code <= table.maxCode[length]) {
-            stream.skipBits(length);
-            return table.symbols[length * 256 + ((code - table.minCode[length]) & 0xFF)];
-        }
-    }
-    return huffmanNone;
 }

@@ -17,6 +17,5 @@ void JpegStream::restartSync() {
     hiWord = static_cast<std::uint16_t>(b0 << 8 | b1);
     loWord = static_cast<std::uint16_t>(b2 << 8 | b3);
     bitOffset = 0;
-    window = hiWord;
     dcPredictor[0] = dcPredictor[1] = dcPredictor[2] = 0;
 }

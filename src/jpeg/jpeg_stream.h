@@ -10,13 +10,17 @@ struct JpegStream {
     std::int32_t position = 0; // index of the next byte to read
     std::uint16_t hiWord = 0;  // 32 bits of entropy-coded data, hiWord first
     std::uint16_t loWord = 0;
-    std::uint16_t window = 0;         // the 16 unconsumed bits at the front
     std::uint8_t bitOffset = 0;       // bits of hiWord already consumed, 0 to 15
     std::uint32_t size = 0;           // length of data in bytes
     std::int16_t dcPredictor[3] = {}; // Y, Cb, Cr
 
+    // The 16 unconsumed bits at the front.
+    std::uint16_t window() const { return static_cast<std::uint16_t>(peekBits(16)); }
+
     // The next n bits (1 to 16), without consuming them.
-    unsigned peekBits(int n) const { return window >> (16 - n); }
+    unsigned peekBits(int n) const {
+        return ((static_cast<std::uint32_t>(hiWord) << 16 | loWord) << bitOffset) >> (32 - n);
+    }
 
     // Consumes n bits (1 to 16), refilling two bytes when hiWord runs out.
     void skipBits(int n) {
@@ -27,8 +31,6 @@ struct JpegStream {
             unsigned high = nextByte();
             loWord = static_cast<std::uint16_t>(high << 8 | nextByte());
         }
-        window = static_cast<std::uint16_t>(
-            ((static_cast<std::uint32_t>(hiWord) << 16 | loWord) << bitOffset) >> 16);
     }
 
     // Reads s bits (1 to 16) as a signed coefficient (T.81 EXTEND).

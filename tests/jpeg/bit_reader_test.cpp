@@ -67,7 +67,7 @@ TEST(BitReader, StuffedBytesAndMarkers) {
     s.restartSync();
     EXPECT_EQ(s.hiWord, 0x5566);
     EXPECT_EQ(s.loWord, 0x7788);
-    EXPECT_EQ(s.window, 0x5566);
+    EXPECT_EQ(s.window(), 0x5566);
     EXPECT_EQ(s.bitOffset, 0);
     EXPECT_EQ(s.dcPredictor[0], 0);
     EXPECT_EQ(s.dcPredictor[2], 0);

@@ -80,7 +80,7 @@ TEST(HuffmanTable, LookaheadAgreesWithTheLengthByLengthSearch) {
                 fast.hiWord = static_cast<std::uint16_t>(word >> 16);
                 fast.loWord = static_cast<std::uint16_t>(word);
                 fast.bitOffset = static_cast<std::uint8_t>(offset);
-                fast.window = static_cast<std::uint16_t>(bits);
+                ASSERT_EQ(fast.window(), bits);
                 JpegStream reference = fast;
                 const int a = decodeHuffman(fast, t);
                 const int b = searchHuffman(reference, t, 1);
@@ -89,7 +89,7 @@ TEST(HuffmanTable, LookaheadAgreesWithTheLengthByLengthSearch) {
                 ASSERT_EQ(fast.hiWord, reference.hiWord);
                 ASSERT_EQ(fast.loWord, reference.loWord);
                 ASSERT_EQ(fast.position, reference.position);
-                ASSERT_EQ(fast.window, reference.window);
+                ASSERT_EQ(fast.window(), reference.window());
             }
         }
     }
