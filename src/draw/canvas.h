@@ -66,9 +66,10 @@ struct PixelSink {
 void passPixelOn(PixelSink& sink);
 
 // Per byte: b + (a - b) * (w + 1) / 256, truncated toward zero, so w = 255
-// gives a and w = 0 gives b.
+// gives a and w = 0 gives b. Weights outside 0..255 are held to that range.
 Color mixColor(Color a, Color b, int w);
-// Per byte, the top byte included: c * (f + 1) / 256, truncated.
+// Per byte, the top byte included: c * (f + 1) / 256, truncated; f is held
+// to 0..255.
 Color scaleColor(Color c, int f);
 
 class Canvas {

@@ -205,11 +205,16 @@ void checkerRun(const DirectRun& run, const std::uint32_t* src, std::uint32_t co
     }
 }
 
+// A run under one stage: the run, its source array (or null), its colour,
+// the stage's parameter and the gamma table.
+using StageRun = void (*)(const DirectRun&, const std::uint32_t*, std::uint32_t, std::uint32_t,
+                          const std::uint8_t*);
+
 // A constant colour under one stage: a few kinds give one result for the
 // whole run and become plain fills.
 template <PixelOpKind K>
-void colourStageRun(const DirectRun& run, std::uint32_t colour, std::uint32_t param,
-                    const std::uint8_t* gamma) {
+void colourStageRun(const DirectRun& run, const std::uint32_t*, std::uint32_t colour,
+                    std::uint32_t param, const std::uint8_t* gamma) {
     if constexpr (K == OpGammaMap) {
         std::uint32_t out;
         pixel_math::stage<OpGammaMap>(colour, 0, param, 0, 0, gamma, out);
@@ -233,15 +238,6 @@ void sourceStageRun(const DirectRun& run, const std::uint32_t* src, std::uint32_
     } else {
         stageLoop<K, true>(run, src, 0, param, gamma);
     }
-}
-
-using StageRun = void (*)(const DirectRun&, const std::uint32_t*, std::uint32_t, std::uint32_t,
-                          const std::uint8_t*);
-
-template <PixelOpKind K>
-void colourStageEntry(const DirectRun& run, const std::uint32_t*, std::uint32_t colour,
-                      std::uint32_t param, const std::uint8_t* gamma) {
-    colourStageRun<K>(run, colour, param, gamma);
 }
 
 template <template <PixelOpKind> class Pick> StageRun pickStage(PixelOpKind kind) {
@@ -279,7 +275,7 @@ template <template <PixelOpKind> class Pick> StageRun pickStage(PixelOpKind kind
     }
 }
 
-template <PixelOpKind K> struct ColourPick { static constexpr StageRun fn = colourStageEntry<K>; };
+template <PixelOpKind K> struct ColourPick { static constexpr StageRun fn = colourStageRun<K>; };
 template <PixelOpKind K> struct SourcePick { static constexpr StageRun fn = sourceStageRun<K>; };
 
 } // namespace
