@@ -44,7 +44,7 @@ const HashedImage hashedImages[] = {
     {"knobRidgeImage", knobRidgeImage, 0xEB80E8C5D3E7B464ull},
     {"knobBodyImage", knobBodyImage, 0x7BDE4DD0E8CABF22ull},
     {"knobLightImage", knobLightImage, 0x1C176CABAC784EFAull},
-    {"panelBackgroundImage", panelBackgroundImage, 0xDE90E8DBA8CB6528ull},
+    {"panelBackgroundImage", panelBackgroundImage, 0x782EA5BFF3B4525Eull},
     {"defaultFont", defaultFont.image, 0x2761F32D1C5BAE82ull},
     {"smallFont", smallFont.image, 0x8E97496DB0013B79ull},
 };

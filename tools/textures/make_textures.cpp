@@ -99,17 +99,21 @@ Picture wideTexture() {
     const float cx = 149.0f;
     const float cy = 33.5f;
     const float ring = 23.0f;
+    const float amplitude = 9.0f;
+    const float period = 36.0f;
     p.add(110.0f,
           [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - ring) <= 1.6f; });
     p.add(110.0f, Stroke{{cx, cy, cx + 9.0f, cy - 13.0f}, 1.6f});
+    // Both waves end one period from the centre, on their axis, and a straight
+    // lead takes each into the ring.
+    p.add(100.0f, Stroke{{cx - period, cy, cx - ring, cy}, 1.2f});
+    p.add(100.0f, Stroke{{cx + ring, cy, cx + period, cy}, 1.2f});
     constexpr float pi = 3.14159265f;
-    const float amplitude = 9.0f;
-    const float period = 36.0f;
     const int segments = 12;
     for (int side = 0; side < 2; ++side) {
         // The wave is cut into pieces so that its brightness can fade.
-        const float start = side == 0 ? 14.0f : cx + ring + 6.0f;
-        const float end = side == 0 ? cx - ring - 6.0f : 284.0f;
+        const float start = side == 0 ? 14.0f : cx + period;
+        const float end = side == 0 ? cx - period : 284.0f;
         for (int s = 0; s < segments; ++s) {
             const float a = start + (end - start) * s / segments;
             const float b = start + (end - start) * (s + 1) / segments;
