@@ -10,6 +10,39 @@
 #include "skin/image.h"
 #include "skin/vec4.h"
 
+namespace {
+
+// Each byte value over 255, as fromColor gives it.
+struct ByteFractions {
+    float v[256];
+    ByteFractions() {
+        for (int i = 0; i < 256; ++i) {
+            v[i] = static_cast<float>(i) / 255.0f;
+        }
+    }
+};
+const ByteFractions byteFraction;
+
+// (p00 (1 - fx)(1 - fy) + p10 fx (1 - fy)) + (p01 (1 - fx) fy + p11 fx fy) on
+// the four channels, with the float operations of Vec4's fromColor, products
+// and sums in the same order, worked out here without a call per operation.
+Vec4 bilinear(Color p00, Color p10, Color p01, Color p11, float fx, float fy) {
+    const float gx = 1 - fx;
+    const float gy = 1 - fy;
+    float c[4];
+    for (int k = 0; k < 4; ++k) {
+        const int shift = 8 * k;
+        const float a = byteFraction.v[(p00 >> shift) & 0xFFu];
+        const float b = byteFraction.v[(p10 >> shift) & 0xFFu];
+        const float d = byteFraction.v[(p01 >> shift) & 0xFFu];
+        const float e = byteFraction.v[(p11 >> shift) & 0xFFu];
+        c[k] = (a * gx * gy + b * fx * gy) + (d * gx * fy + e * fx * fy);
+    }
+    return Vec4(c[2], c[1], c[0], c[3]);
+}
+
+} // namespace
+
 void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
                       float angle, float scale, float offsetX, float offsetY) {
     if (canvas == nullptr || image == nullptr || image->pixels == nullptr) {
@@ -58,12 +91,7 @@ void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Imag
             const float fx = sx - static_cast<float>(ix);
             const float fy = sy - static_cast<float>(iy);
             const Color* row = px + static_cast<std::ptrdiff_t>(iy) * iw + ix;
-            const Vec4 p00 = fromColor(row[0]);
-            const Vec4 p10 = fromColor(row[1]);
-            const Vec4 p01 = fromColor(row[iw]);
-            const Vec4 p11 = fromColor(row[iw + 1]);
-            const Vec4 v = (p00 * (1 - fx) * (1 - fy) + p10 * fx * (1 - fy)) +
-                           (p01 * (1 - fx) * fy + p11 * fx * fy);
+            const Vec4 v = bilinear(row[0], row[1], row[iw], row[iw + 1], fx, fy);
             canvas->putPixel(static_cast<int>(x0 + m), static_cast<int>(y0 + n), v.toColor());
         }
     }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "canvas_fixture.h"
 #include "draw/rotated_image.h"
 #include "skin/image.h"
+#include "skin/vec4.h"
 
 namespace {
 
@@ -95,6 +98,52 @@ TEST(DrawImageRotated, VisitsBottomRowFirstRightToLeft) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(canvas.pixels[i].x, order[i][0]) << i;
         EXPECT_EQ(canvas.pixels[i].y, order[i][1]) << i;
+    }
+}
+
+TEST(DrawImageRotated, MatchesTheVec4Formulation) {
+    // The blit works the bilinear sum out inline; it must give exactly what
+    // Vec4's conversions and operators give, for any angle, scale and offset.
+    Image image(23, 19);
+    std::uint32_t seed = 99;
+    for (int i = 0; i < 23 * 19; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        image.pixels[i] = seed ^ (seed << 9);
+    }
+    for (int trial = 0; trial < 40; ++trial) {
+        const float angle = -1.3f + 0.071f * static_cast<float>(trial);
+        const float scale = 0.6f + 0.05f * static_cast<float>(trial % 17);
+        const float offsetX = 0.37f * static_cast<float>(trial % 7) - 1.0f;
+        const float offsetY = 0.29f * static_cast<float>(trial % 5) - 0.6f;
+        GuardedCanvas g(30, 26, kUntouched);
+        drawImageRotated(1, 2, 29, 25, &g.canvas, &image, angle, scale, offsetX, offsetY);
+
+        const double theta = std::numbers::pi * angle;
+        const float ca = static_cast<float>(std::cos(theta) / scale);
+        const float sa = static_cast<float>(std::sin(theta) / scale);
+        for (int n = 0; n < 23; ++n) {
+            for (int m = 0; m < 28; ++m) {
+                const float rx = static_cast<float>(m) - 28 * 0.5f;
+                const float ry = static_cast<float>(n) - 23 * 0.5f;
+                const float sx = ca * rx - sa * ry + 23 * 0.5f + offsetX * scale;
+                const float sy = sa * rx + ca * ry + 19 * 0.5f + offsetY * scale;
+                std::uint32_t expected = kUntouched;
+                if (1 < sx && sx < 22 && 1 < sy && sy < 18) {
+                    const int ix = static_cast<int>(sx);
+                    const int iy = static_cast<int>(sy);
+                    const float fx = sx - static_cast<float>(ix);
+                    const float fy = sy - static_cast<float>(iy);
+                    const Vec4 p00 = fromColor(imageAt(image, ix, iy));
+                    const Vec4 p10 = fromColor(imageAt(image, ix + 1, iy));
+                    const Vec4 p01 = fromColor(imageAt(image, ix, iy + 1));
+                    const Vec4 p11 = fromColor(imageAt(image, ix + 1, iy + 1));
+                    expected = ((p00 * (1 - fx) * (1 - fy) + p10 * fx * (1 - fy)) +
+                                (p01 * (1 - fx) * fy + p11 * fx * fy))
+                                   .toColor();
+                }
+                ASSERT_EQ(g.at(1 + m, 2 + n), expected) << trial << " at " << m << "," << n;
+            }
+        }
     }
 }
 
