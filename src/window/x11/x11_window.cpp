@@ -104,9 +104,7 @@ X11Window::X11Window(XWindow parentWindow, const char* name, void* userData, int
         XSetWMProtocols(display, window, &deleteWindowAtom, 1);
     }
     // Held keys then repeat as presses without releases in between.
-    Bool supported = False;
-    XkbSetDetectableAutoRepeat(display, True, &supported);
-    detectableRepeat = supported;
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
     knownWidth = width;
     knownHeight = height;
     applyRect();
@@ -238,10 +236,12 @@ void X11Window::handleKey(XKeyEvent& event, bool press) {
     sendEvent(EvKeyUp, valuePayload(virtualKey));
 }
 
-// Without detectable auto-repeat the server reports a held key as release and
+// A server without detectable auto-repeat reports a held key as release and
 // press pairs with the same time stamp.
 bool X11Window::isAutoRepeatRelease(const XKeyEvent& event) {
-    if (detectableRepeat || XEventsQueued(display, QueuedAfterReading) == 0)
+    Bool supported = False;
+    if (XkbGetDetectableAutoRepeat(display, &supported) ||
+        XEventsQueued(display, QueuedAfterReading) == 0)
         return false;
     XEvent next;
     XPeekEvent(display, &next);

@@ -46,7 +46,6 @@ class X11Window : public Window {
     bool isDoubleClick(const XButtonEvent& event);
 
     Atom deleteWindowAtom = 0;
-    bool detectableRepeat = false;
     std::bitset<256> keysDown;
     int knownWidth = 0;
     int knownHeight = 0;

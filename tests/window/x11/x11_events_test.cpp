@@ -112,6 +112,22 @@ TEST_F(X11Events, RepeatedKeyPressesAreReportedOnce) {
     EXPECT_EQ(log.input(), (Events{valueEvent(EvKeyDown, 'A'), valueEvent(EvKeyUp, 'A')}));
 }
 
+// As a server without detectable auto-repeat reports a held key.
+TEST_F(X11Events, RepeatPairsAreReportedOnceWithoutDetectableRepeat) {
+    XkbSetDetectableAutoRepeat(x11->display, False, nullptr);
+    const unsigned int keycode = XKeysymToKeycode(hostDisplay, XK_a);
+    sendToChild(key(KeyPress, keycode, 10), KeyPressMask);
+    sendToChild(key(KeyRelease, keycode, 50), KeyReleaseMask);
+    sendToChild(key(KeyPress, keycode, 50), KeyPressMask);
+    sendToChild(key(KeyRelease, keycode, 90), KeyReleaseMask);
+    ASSERT_TRUE(pumpUntil([&] { return !log.only(EvKeyUp).empty(); }));
+    EXPECT_EQ(log.input(), (Events{valueEvent(EvKeyDown, 'A'), valueEvent(EvKeyUp, 'A')}));
+    // A release on its own is a release.
+    sendToChild(key(KeyPress, keycode, 200), KeyPressMask);
+    sendToChild(key(KeyRelease, keycode, 300), KeyReleaseMask);
+    ASSERT_TRUE(pumpUntil([&] { return log.only(EvKeyUp).size() == 2; }));
+}
+
 TEST_F(X11Events, ExposureBecomesPaintAndEmptyOnesAreDropped) {
     XEvent empty = {};
     empty.xexpose.type = Expose;
