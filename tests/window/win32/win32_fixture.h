@@ -20,8 +20,9 @@
 
 namespace win32test {
 
-constexpr int ParentX = 60;
-constexpr int ParentY = 50;
+// Apart from where the X11 tests put their window, should both run at once.
+constexpr int ParentX = 720;
+constexpr int ParentY = 560;
 constexpr int ParentWidth = 500;
 constexpr int ParentHeight = 400;
 constexpr int ChildWidth = 200;
