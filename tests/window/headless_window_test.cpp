@@ -102,6 +102,9 @@ TEST_F(HeadlessWindowTest, QuitEndsThePumpWithItsCode) {
     window.post(EvKeyDown, valuePayload('A'));
     window.postQuit(7);
     window.post(EvKeyDown, valuePayload('B'));
+    // A filtered pump leaves the quit waiting.
+    EXPECT_EQ(window.pumpMessages(EvKeyUp), 0);
+    EXPECT_TRUE(window.isOpen);
     EXPECT_EQ(window.pumpMessages(0), 7);
     EXPECT_FALSE(window.isOpen);
     EXPECT_EQ(log.events, std::vector<LoggedEvent>{valueEvent(EvKeyDown, 'A')});

@@ -46,7 +46,8 @@ int HeadlessWindow::pumpMessages(int code) {
     // Events posted by handlers during the pump join the queue and are
     // delivered in the same pump, as a native queue would.
     for (std::size_t i = 0; i < queue.size();) {
-        const bool selected = code == 0 || queue[i].quit || queue[i].code == std::uint32_t(code);
+        // As with a native filter, a quit is taken only when everything is.
+        const bool selected = code == 0 || (!queue[i].quit && queue[i].code == std::uint32_t(code));
         if (!selected) {
             ++i;
             continue;

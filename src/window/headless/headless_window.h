@@ -42,7 +42,8 @@ class HeadlessWindow : public Window {
 
     // Delivers the posted events the code selects (0 all, EvPaint, EvKeyDown,
     // EvKeyUp, any other value that one event code), oldest first. A posted
-    // quit ends the pump with its exit code and closes the window.
+    // quit, taken only by pumpMessages(0), ends the pump with its exit code
+    // and closes the window.
     int pumpMessages(int code) override;
     // Advances the timeline by one step; no real time passes.
     void sleep(float milliseconds) override;
