@@ -30,6 +30,23 @@ struct Win32Input : HostedWindow {
         }
     }
 
+    // The pointer as the X server has it, not as Wine reports it.
+    bool serverPointer(int& x, int& y) {
+        const std::string file = "/tmp/vorn-pointer-" + std::to_string(GetCurrentProcessId());
+        if (!xdotool("getmouselocation > " + file))
+            return false;
+        std::string windowsFile = "Z:" + file;
+        for (char& c : windowsFile)
+            if (c == '/')
+                c = '\\';
+        FILE* in = std::fopen(windowsFile.c_str(), "r");
+        const bool read = in && std::fscanf(in, "x:%d y:%d", &x, &y) == 2;
+        if (in)
+            std::fclose(in);
+        DeleteFileA(windowsFile.c_str());
+        return read;
+    }
+
     bool cursorAt(int x, int y) {
         return sampleUntil([&] {
             int cursor[2];
@@ -67,6 +84,11 @@ TEST_F(Win32Input, SetCursorPutsItOnTheWindowsOriginAndLeavesItFree) {
     int screen[4];
     window->getScreenRect(screen);
     EXPECT_TRUE(cursorAt(screen[0], screen[1]));
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(serverPointer(x, y));
+    EXPECT_EQ(x, screen[0]);
+    EXPECT_EQ(y, screen[1]);
     RECT clip = {};
     GetClipCursor(&clip);
     EXPECT_EQ(clip.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
