@@ -10,18 +10,23 @@
 
 namespace {
 
-// Whether size bytes at address can be read without a fault.
+// Whether size bytes at address can be read without a fault; they may span
+// more than one region of the address space.
 bool readable(const void* address, std::size_t size) {
-    MEMORY_BASIC_INFORMATION region = {};
-    if (!VirtualQuery(address, &region, sizeof region) || region.State != MEM_COMMIT)
-        return false;
     constexpr DWORD readableProtection = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY |
                                          PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
                                          PAGE_EXECUTE_WRITECOPY;
-    if ((region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) || !(region.Protect & readableProtection))
-        return false;
-    const auto* end = static_cast<const char*>(address) + size;
-    return end <= static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+    const char* next = static_cast<const char*>(address);
+    const char* end = next + size;
+    while (next < end) {
+        MEMORY_BASIC_INFORMATION region = {};
+        if (!VirtualQuery(next, &region, sizeof region) || region.State != MEM_COMMIT ||
+            (region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) ||
+            !(region.Protect & readableProtection))
+            return false;
+        next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+    }
+    return true;
 }
 
 HeadlessParent* headlessParentIn(void* parentWindow) {
