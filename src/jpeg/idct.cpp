@@ -67,14 +67,17 @@ inline std::uint8_t descale(float x, const std::uint8_t* rangeLimit) {
 } // namespace
 
 void idctBlock(const std::int16_t coefficients[64], const QuantTable& q, std::uint8_t out[64]) {
-    const std::uint8_t* rangeLimit = jpegTables().rangeLimit;
-
+    // Coefficients 8 to 63 in a loop of their own, which the compiler runs
+    // on vectors.
     int ac = 0;
-    for (int n = 1; n < 64; ++n)
+    for (int n = 1; n < 8; ++n)
+        ac |= coefficients[n];
+    for (int n = 8; n < 64; ++n)
         ac |= coefficients[n];
     if (ac == 0) {
         // Both passes carry a lone DC term through unchanged.
-        std::uint8_t sample = descale(static_cast<float>(coefficients[0]) * q.q[0], rangeLimit);
+        std::uint8_t sample =
+            descale(static_cast<float>(coefficients[0]) * q.q[0], jpegTables().rangeLimit);
         for (int n = 0; n < 64; ++n)
             out[n] = sample;
         return;
@@ -99,6 +102,7 @@ void idctBlock(const std::int16_t coefficients[64], const QuantTable& q, std::ui
     for (int n = 0; n < 64; ++n)
         inRange &= (rows[n] > -1073741824.0f) & (rows[n] < 1073741824.0f);
     if (!inRange) {
+        const std::uint8_t* rangeLimit = jpegTables().rangeLimit;
         for (int n = 0; n < 64; ++n)
             out[n] = descale(rows[n], rangeLimit);
         return;

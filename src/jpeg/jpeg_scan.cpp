@@ -15,8 +15,13 @@ void JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
     JpegStream s = stream;
     std::int16_t dcValue = predictor;
 
-    int t = decodeHuffman(s, dc);
-    if (t != huffmanNone) {
+    const unsigned first = s.peekBits(HuffmanTable::lookaheadBits);
+    if (dc.acLength[first] != 0 && dc.acRun[first] == 0) {
+        // A category below 16 and its bits, found in one step as for AC.
+        s.skipBits(dc.acLength[first]);
+        dcValue = static_cast<std::int16_t>(dcValue + dc.acValue[first]);
+        coefficients[0] = dcValue;
+    } else if (int t = decodeHuffman(s, dc); t != huffmanNone) {
         // Categories above 16 cannot be received; they add nothing.
         if (t != 0 && t <= 16)
             dcValue = static_cast<std::int16_t>(dcValue + s.receiveExtend(t));

@@ -28,8 +28,15 @@ struct JpegStream {
         if (bitOffset >= 16) {
             bitOffset = static_cast<std::uint8_t>(bitOffset - 16);
             hiWord = loWord;
-            unsigned high = nextByte();
-            loWord = static_cast<std::uint16_t>(high << 8 | nextByte());
+            const std::uint32_t at = static_cast<std::uint32_t>(position);
+            if (at + 2 <= size && data[at] != 0xFF && data[at + 1] != 0xFF) {
+                // Two plain bytes, the usual case.
+                loWord = static_cast<std::uint16_t>(data[at] << 8 | data[at + 1]);
+                position += 2;
+            } else {
+                unsigned high = nextByte();
+                loWord = static_cast<std::uint16_t>(high << 8 | nextByte());
+            }
         }
     }
 
