@@ -53,8 +53,10 @@ void Canvas::resize(int, int) {}
 
 void Canvas::setGamma(float g) {
     for (int i = 255; i >= 0; --i) {
-        gammaTable[i] =
-            static_cast<std::uint8_t>(std::pow(i / 255.0, static_cast<double>(g)) * 255.0);
+        const double v = std::pow(i / 255.0, static_cast<double>(g)) * 255.0;
+        // A negative or NaN power leaves 0..255 (0 to a negative power is
+        // infinite); such entries saturate instead of overflowing the byte.
+        gammaTable[i] = v >= 255.0 ? 255 : (v > 0.0 ? static_cast<std::uint8_t>(v) : 0);
     }
 }
 

@@ -37,7 +37,9 @@ struct PixelOp {
     std::uint32_t param;
     PixelOpApply apply;
     PixelOp* next;
-    PixelOpKind kind; // lets the run loops recognise the stage they may inline
+    // Lets the run loops recognise a stage they may inline; a node of a kind
+    // they do not know (OpNone) always runs through its apply.
+    PixelOpKind kind;
 };
 
 // The state that travels with the pixel in flight.

@@ -278,6 +278,25 @@ template <template <PixelOpKind> class Pick> StageRun pickStage(PixelOpKind kind
 template <PixelOpKind K> struct ColourPick { static constexpr StageRun fn = colourStageRun<K>; };
 template <PixelOpKind K> struct SourcePick { static constexpr StageRun fn = sourceStageRun<K>; };
 
+// How a clipped run is written: directly when there is no stage, by the
+// stage's own loop when there is one, else pixel by pixel through the chain.
+enum class Writing { Direct, OneStage, Chain };
+
+template <template <PixelOpKind> class Pick>
+Writing chooseWriting(const PixelSink& sink, StageRun& stage) {
+    const PixelOp* head = sink.head;
+    if (head == nullptr) {
+        return Writing::Direct;
+    }
+    if (head->next == nullptr) {
+        stage = pickStage<Pick>(head->kind);
+        if (stage != nullptr) {
+            return Writing::OneStage;
+        }
+    }
+    return Writing::Chain;
+}
+
 } // namespace
 
 bool runsTakeFastPath(const Canvas& canvas) {
@@ -299,14 +318,16 @@ void emitColourRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int d
         if (!clipRun(sink, x, y, dx, dy, n, run)) {
             return;
         }
-        const PixelOp* head = sink.head;
-        if (head == nullptr) {
+        StageRun stage = nullptr;
+        switch (chooseWriting<ColourPick>(sink, stage)) {
+        case Writing::Direct:
             fillDirect(run, colour);
             return;
-        }
-        if (head->next == nullptr) {
-            pickStage<ColourPick>(head->kind)(run, nullptr, colour, head->param, sink.gammaTable);
+        case Writing::OneStage:
+            stage(run, nullptr, colour, sink.head->param, sink.gammaTable);
             return;
+        case Writing::Chain:
+            break;
         }
         x = run.x;
         y = run.y;
@@ -323,8 +344,8 @@ void emitColourRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int d
 void emitColourRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                     std::int32_t y1, Color colour) {
     const PixelSink& sink = canvas.sink;
-    const PixelOp* head = sink.head;
-    if (!runsTakeFastPath(canvas) || (head != nullptr && head->next != nullptr)) {
+    StageRun stage = nullptr;
+    if (!runsTakeFastPath(canvas) || chooseWriting<ColourPick>(sink, stage) == Writing::Chain) {
         std::int64_t first = y0;
         std::int64_t last = y1;
         clipRows(canvas, first, last);
@@ -342,7 +363,6 @@ void emitColourRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32
     if (right < left || bottom < top) {
         return;
     }
-    const StageRun stage = head != nullptr ? pickStage<ColourPick>(head->kind) : nullptr;
     DirectRun run{nullptr, 1, right - left + 1, left, 0, 1, 0, 0};
     for (std::int32_t y = top; y <= bottom; ++y) {
         run.p = pixelAddress(sink, left, y);
@@ -350,7 +370,7 @@ void emitColourRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32
         if (stage == nullptr) {
             fillDirect(run, colour);
         } else {
-            stage(run, nullptr, colour, head->param, sink.gammaTable);
+            stage(run, nullptr, colour, sink.head->param, sink.gammaTable);
         }
     }
 }
@@ -364,14 +384,16 @@ void emitSourceRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, const
             return;
         }
         src += run.first;
-        const PixelOp* head = sink.head;
-        if (head == nullptr) {
+        StageRun stage = nullptr;
+        switch (chooseWriting<SourcePick>(sink, stage)) {
+        case Writing::Direct:
             copyDirect(run, src);
             return;
-        }
-        if (head->next == nullptr) {
-            pickStage<SourcePick>(head->kind)(run, src, 0, head->param, sink.gammaTable);
+        case Writing::OneStage:
+            stage(run, src, 0, sink.head->param, sink.gammaTable);
             return;
+        case Writing::Chain:
+            break;
         }
         x = run.x;
         n = run.n;
@@ -388,8 +410,8 @@ void emitSourceRows(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int 
                     const std::uint32_t* src, std::int64_t srcStride, std::int64_t n,
                     std::int64_t rows) {
     const PixelSink& sink = canvas.sink;
-    const PixelOp* head = sink.head;
-    if (!runsTakeFastPath(canvas) || (head != nullptr && head->next != nullptr)) {
+    StageRun stage = nullptr;
+    if (!runsTakeFastPath(canvas) || chooseWriting<SourcePick>(sink, stage) == Writing::Chain) {
         for (std::int64_t k = 0; k < rows; ++k) {
             emitSourceRun(canvas, x, static_cast<std::int32_t>(y + k * dy), dx, src + k * srcStride,
                           n);
@@ -406,7 +428,6 @@ void emitSourceRows(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int 
     if (hi <= lo || endRow <= firstRow) {
         return;
     }
-    const StageRun stage = head != nullptr ? pickStage<SourcePick>(head->kind) : nullptr;
     DirectRun run{nullptr, dx, hi - lo, static_cast<std::int32_t>(x + lo * dx), 0, dx, 0, lo};
     for (std::int64_t k = firstRow; k < endRow; ++k) {
         run.y = static_cast<std::int32_t>(y + k * dy);
@@ -415,7 +436,7 @@ void emitSourceRows(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int 
         if (stage == nullptr) {
             copyDirect(run, row);
         } else {
-            stage(run, row, 0, head->param, sink.gammaTable);
+            stage(run, row, 0, sink.head->param, sink.gammaTable);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "canvas_fixture.h"
@@ -192,6 +193,38 @@ TEST(PixelChain, PushPopAndSet) {
     EXPECT_EQ(canvas.sink.head->next, nullptr);
     canvas.setOp(OpNone, 0);
     EXPECT_EQ(canvas.sink.head, nullptr);
+}
+
+TEST(PixelChain, AStageTheRunLoopsDoNotKnowRunsThroughItsApply) {
+    struct Invert {
+        static void apply(PixelSink& sink) {
+            const std::uint32_t incoming = sink.colour;
+            sink.colour = ~incoming;
+            passPixelOn(sink);
+            sink.colour = incoming;
+        }
+    };
+    GuardedCanvas g(5, 3, 0);
+    PixelOp* node = new PixelOp{0, Invert::apply, nullptr, OpNone};
+    g.canvas.sink.head = node; // the canvas owns and frees it
+    g.canvas.fillRect(1, 1, 3, 1, 0x0F0F0F0Fu);
+    g.canvas.hLine(0, 2, 4, 0xFFFFFFFFu);
+    const std::uint32_t src[2] = {1u, 2u};
+    g.canvas.copyPixels(0, 0, 1, 0, src, 2, 1, 0, 0);
+    EXPECT_EQ(g.at(2, 1), 0xF0F0F0F0u);
+    EXPECT_EQ(g.at(4, 2), 0u);
+    EXPECT_EQ(g.at(1, 0), ~2u);
+}
+
+TEST(GammaTable, PowersOutsideTheCurveSaturate) {
+    MemoryCanvas canvas(1, 1, nullptr);
+    canvas.setGamma(-1.0f); // 0 to a negative power is infinite
+    EXPECT_EQ(canvas.gammaTable[0], 255);
+    EXPECT_EQ(canvas.gammaTable[128], 255);
+    canvas.setGamma(std::nanf(""));
+    EXPECT_EQ(canvas.gammaTable[128], 0);
+    canvas.setGamma(2.0f);
+    EXPECT_EQ(canvas.gammaTable[128], 64); // 255 * (128 / 255)^2 = 64.25
 }
 
 TEST(PixelChain, BindingDiscardsStages) {
