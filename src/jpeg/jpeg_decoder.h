@@ -27,8 +27,7 @@ struct JpegFrame {
     // One row of MCUs, roundedWidth pixels wide: each row goes to the output
     // as soon as it is decoded, so the whole picture is never held twice.
     std::uint32_t* pixels = nullptr;
-    int rowBytes = 0;      // roundedWidth * 4
-    int blockRowBytes = 0; // eight pixel rows
+    int rowBytes = 0; // roundedWidth * 4
 };
 
 class JpegDecoder {

@@ -209,6 +209,5 @@ bool JpegDecoder::checkFrame(unsigned maxPixels) {
     frame.roundedWidth = static_cast<std::uint16_t>(roundedWidth);
     frame.roundedHeight = static_cast<std::uint16_t>(roundedHeight);
     frame.rowBytes = static_cast<int>(roundedWidth * 4);
-    frame.blockRowBytes = static_cast<int>(roundedWidth * 32);
     return true;
 }
