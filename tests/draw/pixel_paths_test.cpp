@@ -332,6 +332,88 @@ TEST(PixelPaths, FastPathsMatchTheChainForEveryStage) {
     }
 }
 
+TEST(PixelPaths, EveryPrimitiveClipsAtEveryEdge) {
+    using Draw = void (*)(Canvas&, float x, float y, const Scene&);
+    const struct {
+        const char* name;
+        Draw draw;
+    } primitives[] = {
+        {"hLine", [](Canvas& c, float x, float y,
+                     const Scene&) { c.hLine(int(x) - 6, int(y), int(x) + 6, 0xFF8040C0u); }},
+        {"vLine", [](Canvas& c, float x, float y,
+                     const Scene&) { c.vLine(int(x), int(y) - 6, int(y) + 6, 0xFF8040C0u); }},
+        {"drawRect",
+         [](Canvas& c, float x, float y, const Scene&) {
+             c.drawRect(int(x) - 5, int(y) - 4, int(x) + 5, int(y) + 4, false, 0x80FF0000u);
+         }},
+        {"fillRect",
+         [](Canvas& c, float x, float y, const Scene&) {
+             c.fillRect(int(x) - 5, int(y) - 4, int(x) + 5, int(y) + 4, 0x8000FF00u);
+         }},
+        {"drawLineF",
+         [](Canvas& c, float x, float y, const Scene&) {
+             c.drawLineF(x - 6.3f, y - 2.7f, x + 5.1f, y + 3.9f, 0xFF0000FFu);
+         }},
+        {"drawRectF",
+         [](Canvas& c, float x, float y, const Scene&) {
+             c.drawRectF(x - 4.6f, y - 3.3f, x + 4.2f, y + 3.8f, true, 0xC0C0C0C0u);
+         }},
+        {"drawRectF outline",
+         [](Canvas& c, float x, float y, const Scene&) {
+             c.drawRectF(x - 4.6f, y - 3.3f, x + 4.2f, y + 3.8f, false, 0xC0C0C0C0u);
+         }},
+        {"drawCircleF",
+         [](Canvas& c, float x, float y, const Scene&) {
+             c.drawCircleF(x + 0.4f, y - 0.3f, 5.6f, true, 0xFFFFFF00u);
+         }},
+        {"gradientRect",
+         [](Canvas& c, float x, float y, const Scene&) {
+             c.gradientRect(int(x) - 5, int(y) - 4, int(x) + 5, int(y) + 4, true, 0xFF000000u,
+                            0x00FF0000u, 0x0000FF00u, 0x800000FFu);
+         }},
+        {"copyPixels",
+         [](Canvas& c, float x, float y, const Scene& s) {
+             c.copyPixels(int(x) - 6, int(y) - 5, int(x) + 6, int(y) + 5, s.source.data(),
+                          -Scene::kSrcW, Scene::kSrcH, 1, 2);
+         }},
+        {"drawImageRotated",
+         [](Canvas& c, float x, float y, const Scene& s) {
+             drawImageRotated(int(x) - 7, int(y) - 6, int(x) + 7, int(y) + 6, &c, &s.image, 0.3f,
+                              1.2f, 0.5f, -0.25f);
+         }},
+        {"plotPoint", [](Canvas& c, float x, float y,
+                         const Scene&) { c.plotPoint(x - 0.5f, y - 0.25f, 0xFF123456u); }},
+    };
+    const float edges[4][2] = {
+        {-0.5f, kH / 2.0f}, {kW - 0.5f, kH / 2.0f}, {kW / 2.0f, -0.5f}, {kW / 2.0f, kH - 0.5f}};
+    const std::vector<Stage> chains[] = {{}, {{OpBlend, 100}}, {{OpChecker, 1}}};
+    const Scene scene(5);
+    for (const auto& primitive : primitives) {
+        for (const auto& edge : edges) {
+            for (const std::vector<Stage>& chain : chains) {
+                GuardedCanvas clipped(kW, kH);
+                std::copy(scene.initial.begin(), scene.initial.end(), clipped.data());
+                MarginCanvas oracle(scene.initial);
+                for (const Stage& stage : chain) {
+                    clipped.canvas.pushOp(stage.kind, stage.param);
+                    oracle.pushOp(stage.kind, stage.param);
+                }
+                primitive.draw(clipped.canvas, edge[0], edge[1], scene);
+                primitive.draw(oracle, edge[0], edge[1], scene);
+                EXPECT_TRUE(clipped.guardsIntact()) << primitive.name;
+                int differing = 0;
+                for (int y = 0; y < kH; ++y) {
+                    for (int x = 0; x < kW; ++x) {
+                        differing += clipped.at(x, y) != oracle.at(x, y);
+                    }
+                }
+                EXPECT_EQ(differing, 0) << primitive.name << " at edge " << edge[0] << ","
+                                        << edge[1] << " with " << chain.size() << " stages";
+            }
+        }
+    }
+}
+
 TEST(PixelPaths, FarCoordinatesTouchNothingOutside) {
     // Only the clipped canvases can take these; the oracle's margin cannot.
     const int big = 2147483647;
