@@ -1,6 +1,7 @@
 #include "jpeg/decode_jpeg.h"
 
 #include "jpeg_builder.h"
+#include "noisy_jpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,21 @@ TEST(DecodeJpeg, AcCoefficientsLandInZigzagOrder) {
             EXPECT_EQ(topLeft, topRight);
         }
     }
+}
+
+// Float arithmetic in a fixed order gives the same pixels on every target:
+// this hash is the same on x86-64 Linux and on 32-bit Windows.
+TEST(DecodeJpeg, SamePixelsOnEveryTarget) {
+    Image out;
+    ASSERT_TRUE(decodeJpeg(noisyJpeg, sizeof noisyJpeg, &out));
+    ASSERT_EQ(out.width, 24);
+    ASSERT_EQ(out.height, 16);
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int i = 0; i < 24 * 16; ++i) {
+        hash ^= out.pixels[i];
+        hash *= 1099511628211ull;
+    }
+    EXPECT_EQ(hash, 0x38513d8ab53a179bull);
 }
 
 TEST(DecodeJpeg, ComponentOrderInTheFrameDoesNotMatter) {
