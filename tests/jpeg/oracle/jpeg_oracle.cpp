@@ -1,14 +1,15 @@
 // Our decoder against libjpeg-turbo's, on files made by libjpeg-turbo's
 // encoder. libjpeg-turbo is set up as close to our design as it goes: the
 // float inverse DCT and replicating upsampling. What remains different:
-//  - its inverse DCT rounds to nearest where ours truncates toward zero and
-//    then rounds the descale: a sample may differ by 1;
-//  - its colour conversion rounds the chroma terms, ours truncates them:
-//    another 1 (terms below 1 apart) on top of the chroma samples' own 1,
-//    which the conversion multiplies by up to 1.772 for blue.
-// So a channel may differ by 1 + 1 + 1.772 rounded up: 4 for blue, 3 for red
-// and green (1 + 1 + 0.34414 + 0.71414, 1 + 1 + 1.402). On average the
-// differences are well below 1.
+//  - its inverse DCT rounds x / 8 to nearest, ours truncates x first and then
+//    rounds the descale, and its float steps come in another order: the Y, Cb
+//    and Cr samples may differ by 1;
+//  - its colour conversion rounds the chroma terms k * c, ours truncates them.
+// With samples 1 apart, |trunc(k * c) - round(k * c')| < 1 + k + 0.5, so a
+// term differs by at most 3 for blue (k = 1.772), 2 for red (1.402) and 2 for
+// green (0.34414 + 0.71414); the luma sample adds 1: a channel differs by at
+// most 4 (blue) or 3 (red, green). The truncation alone costs about 0.5 on
+// average, so the mean difference stays well below 0.75.
 #include "libjpeg_codec.h"
 
 #include "jpeg/decode_jpeg.h"
@@ -127,7 +128,7 @@ TEST(JpegOracle, MatchesLibjpegTurboWithinTheRoundingOfTheTwoDesigns) {
         double mean = total.sum[c] / total.count;
         std::printf("%s: max %d, mean %.4f over %d files, %ld pixels\n", names[c], total.max[c],
                     mean, files, total.count);
-        EXPECT_LT(mean, 1.0) << names[c];
+        EXPECT_LT(mean, 0.75) << names[c];
     }
 }
 
