@@ -51,17 +51,18 @@ inline void butterfly(const float* in, float* out, int step) {
 }
 
 // Truncates toward zero, descales by 8 with rounding and wraps to a signed
-// 10-bit value; the range table adds 128 and clamps it.
-inline std::uint8_t descale(float x, const std::uint8_t* rangeLimit) {
-    // Only the low 13 bits of trunc(x) reach the sample. Sums of corrupt
-    // coefficients can leave the 32-bit range; from 2^40 on, every float is a
-    // multiple of 2^17, so those bits are zero.
-    std::uint32_t low = 0;
-    if (x > -2147483648.0f && x < 2147483648.0f)
-        low = static_cast<std::uint32_t>(static_cast<std::int32_t>(x));
-    else if (x > -1099511627776.0f && x < 1099511627776.0f)
-        low = static_cast<std::uint32_t>(static_cast<std::int64_t>(x));
-    return rangeLimit[384 + (((low + 4) >> 3) & 1023)];
+// 10-bit value, which plus 128 and clamped is the sample: what the range
+// table gives for index 384 + (value AND 1023), as plain arithmetic that the
+// compiler can run on vectors. Coefficients are 16-bit and quantisers 8-bit,
+// so no value reaches 4.7e8 in magnitude: the 32-bit truncation is exact.
+inline std::uint8_t descale(float x) {
+    const std::int32_t d = (static_cast<std::int32_t>(x) + 4) >> 3;
+    const std::int32_t wrapped =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(d) << 22) >> 22;
+    std::int32_t sample = wrapped + 128;
+    sample = sample < 0 ? 0 : sample;
+    sample = sample > 255 ? 255 : sample;
+    return static_cast<std::uint8_t>(sample);
 }
 
 } // namespace
@@ -76,8 +77,7 @@ void idctBlock(const std::int16_t coefficients[64], const QuantTable& q, std::ui
         ac |= coefficients[n];
     if (ac == 0) {
         // Both passes carry a lone DC term through unchanged.
-        std::uint8_t sample =
-            descale(static_cast<float>(coefficients[0]) * q.q[0], jpegTables().rangeLimit);
+        std::uint8_t sample = descale(static_cast<float>(coefficients[0]) * q.q[0]);
         for (int n = 0; n < 64; ++n)
             out[n] = sample;
         return;
@@ -95,24 +95,6 @@ void idctBlock(const std::int16_t coefficients[64], const QuantTable& q, std::ui
     for (int r = 0; r < 8; ++r)
         butterfly(columns + 8 * r, rows + 8 * r, 1);
 
-    // Real data stays far inside +-2^30; there the descale needs no 64-bit
-    // help and the range table can be replaced by a sign extension of the
-    // 10-bit value and a clamp, which the compiler runs on whole vectors.
-    int inRange = 1;
     for (int n = 0; n < 64; ++n)
-        inRange &= (rows[n] > -1073741824.0f) & (rows[n] < 1073741824.0f);
-    if (!inRange) {
-        const std::uint8_t* rangeLimit = jpegTables().rangeLimit;
-        for (int n = 0; n < 64; ++n)
-            out[n] = descale(rows[n], rangeLimit);
-        return;
-    }
-    for (int n = 0; n < 64; ++n) {
-        std::int32_t d = (static_cast<std::int32_t>(rows[n]) + 4) >> 3;
-        std::int32_t wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(d) << 22) >> 22;
-        std::int32_t sample = wrapped + 128;
-        sample = sample < 0 ? 0 : sample;
-        sample = sample > 255 ? 255 : sample;
-        out[n] = static_cast<std::uint8_t>(sample);
-    }
+        out[n] = descale(rows[n]);
 }

@@ -112,6 +112,107 @@ TEST(Idct, MatchesTheTextbookTransform) {
     }
 }
 
+// The inverse transform step by step as plainly as it can be written: every
+// value a float, the column pass with its shortcut for columns without AC
+// terms, the range table for the descale.
+void plainIdct(const std::int16_t c[64], const QuantTable& q, std::uint8_t out[64]) {
+    auto pass = [](const float* in, float* o, int step) {
+        const float d0 = in[0], d1 = in[step], d2 = in[2 * step], d3 = in[3 * step];
+        const float d4 = in[4 * step], d5 = in[5 * step], d6 = in[6 * step], d7 = in[7 * step];
+        const float tmp10 = d0 + d4, tmp11 = d0 - d4, tmp13 = d2 + d6;
+        const float tmp12 = (d2 - d6) * 1.414213562f - tmp13;
+        const float e0 = tmp10 + tmp13, e3 = tmp10 - tmp13, e1 = tmp11 + tmp12, e2 = tmp11 - tmp12;
+        const float z13 = d5 + d3, z10 = d5 - d3, z11 = d1 + d7, z12 = d1 - d7;
+        const float o7 = z11 + z13;
+        const float z5 = (z10 + z12) * 1.847759065f;
+        const float o6 = (z5 - z10 * 2.613125930f) - o7;
+        const float o5 = (z11 - z13) * 1.414213562f - o6;
+        const float o4 = (z12 * 1.082392200f - z5) + o5;
+        const float r[8] = {e0 + o7, e1 + o6, e2 + o5, e3 - o4, e3 + o4, e2 - o5, e1 - o6, e0 - o7};
+        for (int i = 0; i < 8; ++i)
+            o[i * step] = r[i];
+    };
+    float d[64], ws[64], res[64];
+    for (int n = 0; n < 64; ++n)
+        d[n] = static_cast<float>(c[n]) * q.q[n];
+    for (int col = 0; col < 8; ++col) {
+        bool acZero = true;
+        for (int row = 1; row < 8; ++row)
+            acZero = acZero && c[row * 8 + col] == 0;
+        if (acZero)
+            for (int row = 0; row < 8; ++row)
+                ws[row * 8 + col] = d[col];
+        else
+            pass(d + col, ws + col, 8);
+    }
+    for (int row = 0; row < 8; ++row)
+        pass(ws + row * 8, res + row * 8, 1);
+    for (int n = 0; n < 64; ++n) {
+        const std::int64_t v = static_cast<std::int64_t>(res[n]);
+        out[n] = jpegTables().rangeLimit[384 + (((v + 4) >> 3) & 1023)];
+    }
+}
+
+// The decoder's transform takes shortcuts and runs on vectors; on blocks of
+// every kind, sparse, dense, and far out of range, it must give the same
+// samples as the plain one.
+TEST(Idct, SameSamplesAsThePlainTransform) {
+    unsigned seed = 11;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    std::uint8_t quantBytes[64];
+    for (std::uint8_t& b : quantBytes)
+        b = static_cast<std::uint8_t>(1 + next() % 255);
+    const QuantTable q = [&] {
+        QuantTable t;
+        t.build(quantBytes);
+        return t;
+    }();
+    struct Kind {
+        const char* name;
+        int keepOneIn; // how sparse
+        int range;     // coefficients in -range..range
+        int maxRow, maxColumn;
+    };
+    const Kind kinds[] = {
+        {"dense small", 1, 40, 8, 8},       {"sparse", 6, 200, 8, 8},
+        {"left half only", 1, 300, 8, 4},   {"top half only", 2, 300, 4, 8},
+        {"top-left quarter", 1, 500, 4, 4}, {"first row", 1, 1000, 1, 8},
+        {"first column", 1, 1000, 8, 1},    {"full 16-bit range", 3, 32767, 8, 8},
+    };
+    for (const Kind& kind : kinds)
+        for (int trial = 0; trial < 400; ++trial) {
+            std::int16_t c[64] = {};
+            for (int row = 0; row < kind.maxRow; ++row)
+                for (int column = 0; column < kind.maxColumn; ++column)
+                    if (next() % kind.keepOneIn == 0)
+                        c[row * 8 + column] = static_cast<std::int16_t>(
+                            static_cast<int>(next() % (2 * kind.range + 1)) - kind.range);
+            std::uint8_t fast[64], plain[64];
+            idctBlock(c, q, fast);
+            plainIdct(c, q, plain);
+            for (int n = 0; n < 64; ++n)
+                ASSERT_EQ(fast[n], plain[n]) << kind.name << " trial " << trial << " at " << n;
+        }
+    // The largest coefficients with the largest quantisers, in sign patterns
+    // that add up: the values stay inside the 32-bit truncation.
+    const QuantTable coarsest = flatQuant(255);
+    for (int pattern = 0; pattern < 6; ++pattern) {
+        std::int16_t c[64];
+        for (int n = 0; n < 64; ++n) {
+            const bool negative = pattern == 1 || (pattern == 2 && n % 2) ||
+                                  (pattern == 3 && (n / 8) % 2) ||
+                                  (pattern == 4 && (n % 8 + n / 8) % 2) ||
+                                  (pattern == 5 && (n % 8 % 3 == 1 || n / 8 % 3 == 2));
+            c[n] = negative ? -32768 : 32767;
+        }
+        std::uint8_t fast[64], plain[64];
+        idctBlock(c, coarsest, fast);
+        plainIdct(c, coarsest, plain);
+        for (int n = 0; n < 64; ++n)
+            ASSERT_EQ(fast[n], plain[n]) << "pattern " << pattern << " at " << n;
+    }
+}
+
 TEST(ConvertBlock, ColourExamples) {
     struct {
         int y, cb, cr;
