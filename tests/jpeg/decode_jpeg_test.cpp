@@ -1,4 +1,5 @@
 #include "jpeg/decode_jpeg.h"
+#include "skin/skin_pictures.h"
 
 #include "jpeg_builder.h"
 #include "noisy_jpeg.h"
@@ -187,6 +188,21 @@ TEST(DecodeJpeg, AcCoefficientsLandInZigzagOrder) {
             EXPECT_GT(topLeft & 0xFF, bottomLeft & 0xFF);
             EXPECT_EQ(topLeft, topRight);
         }
+    }
+}
+
+TEST(DecodeJpeg, TheModuleTexturesDecode) {
+    struct {
+        const unsigned char* data;
+        unsigned size;
+        int width, height;
+    } textures[] = {{wideTexture, wideTextureBlock, 298, 67},
+                    {tallTexture, tallTextureBlock, 43, 85}};
+    for (const auto& t : textures) {
+        Image out;
+        ASSERT_TRUE(decodeJpeg(t.data, t.size, &out));
+        EXPECT_EQ(out.width, t.width);
+        EXPECT_EQ(out.height, t.height);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "libjpeg_codec.h"
 
 #include "jpeg/decode_jpeg.h"
+#include "skin/skin_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,29 @@ TEST(JpegOracle, MatchesLibjpegTurboWithinTheRoundingOfTheTwoDesigns) {
         std::printf("%s: max %d, mean %.4f over %d files, %ld pixels\n", names[c], total.max[c],
                     mean, files, total.count);
         EXPECT_LT(mean, 0.75) << names[c];
+    }
+}
+
+TEST(JpegOracle, TheModuleTexturesMatchLibjpegTurbo) {
+    struct {
+        const unsigned char* data;
+        unsigned size;
+    } textures[] = {{wideTexture, wideTextureBlock}, {tallTexture, tallTextureBlock}};
+    for (const auto& t : textures) {
+        std::vector<std::uint32_t> theirs;
+        int width, height;
+        ASSERT_TRUE(libjpegDecode(t.data, t.size, theirs, width, height));
+        Image ours;
+        ASSERT_TRUE(decodeJpeg(t.data, t.size, &ours));
+        ASSERT_EQ(ours.width, width);
+        ASSERT_EQ(ours.height, height);
+        ChannelStats stats;
+        compare(ours, theirs, stats);
+        EXPECT_LE(stats.max[0], 3);
+        EXPECT_LE(stats.max[1], 3);
+        EXPECT_LE(stats.max[2], 4);
+        std::printf("texture %d x %d: max %d %d %d\n", width, height, stats.max[0], stats.max[1],
+                    stats.max[2]);
     }
 }
 
