@@ -13,7 +13,8 @@ HuffmanTable::HuffmanTable() {
 
 void HuffmanTable::clearLookahead() {
     std::memset(lookaheadLength, 0, sizeof lookaheadLength);
-    std::memset(acLength, 0, sizeof acLength);
+    for (Coefficient& entry : fastAc)
+        entry.length = 0;
 }
 
 void HuffmanTable::build(const std::uint8_t fileCounts[16], const std::uint8_t* fileSymbols) {
@@ -55,15 +56,15 @@ void HuffmanTable::build(const std::uint8_t fileCounts[16], const std::uint8_t* 
             for (unsigned value = prefix << spare; value < (prefix + 1) << spare; ++value) {
                 lookaheadLength[value] = static_cast<std::uint8_t>(length);
                 lookaheadSymbol[value] = symbol;
-                acLength[value] = 0;
+                fastAc[value].length = 0;
                 if (size != 0 && size <= spare) {
                     // receiveExtend of the size bits behind the code.
                     int bits = static_cast<int>(value >> (spare - size)) & ((1 << size) - 1);
                     if (bits < 1 << (size - 1))
                         bits = bits - (1 << size) + 1;
-                    acLength[value] = static_cast<std::uint8_t>(length + size);
-                    acRun[value] = static_cast<std::uint8_t>(symbol >> 4);
-                    acValue[value] = static_cast<std::int16_t>(bits);
+                    fastAc[value] = {static_cast<std::uint8_t>(length + size),
+                                     static_cast<std::uint8_t>(symbol >> 4),
+                                     static_cast<std::int16_t>(bits)};
                 }
             }
         }

@@ -24,10 +24,13 @@ struct HuffmanTable {
     std::uint8_t lookaheadSymbol[1 << lookaheadBits];
     // For AC coding: when the lookahead bits hold a code with a non-zero
     // size and all its extra bits, the bits they take together (else 0),
-    // the run of zeros and the coefficient.
-    std::uint8_t acLength[1 << lookaheadBits];
-    std::uint8_t acRun[1 << lookaheadBits];
-    std::int16_t acValue[1 << lookaheadBits];
+    // the run of zeros and the coefficient, side by side in one entry.
+    struct Coefficient {
+        std::uint8_t length;
+        std::uint8_t run;
+        std::int16_t value;
+    };
+    Coefficient fastAc[1 << lookaheadBits];
 
     // counts[1..16] from the file; symbols in file order, grouped by length.
     void build(const std::uint8_t fileCounts[16], const std::uint8_t* fileSymbols);

@@ -16,10 +16,11 @@ void JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
     std::int16_t dcValue = predictor;
 
     const unsigned first = s.peekBits(HuffmanTable::lookaheadBits);
-    if (dc.acLength[first] != 0 && dc.acRun[first] == 0) {
+    if (const HuffmanTable::Coefficient entry = dc.fastAc[first];
+        entry.length != 0 && entry.run == 0) {
         // A category below 16 and its bits, found in one step as for AC.
-        s.skipBits(dc.acLength[first]);
-        dcValue = static_cast<std::int16_t>(dcValue + dc.acValue[first]);
+        s.skipBits(entry.length);
+        dcValue = static_cast<std::int16_t>(dcValue + entry.value);
         coefficients[0] = dcValue;
     } else if (int t = decodeHuffman(s, dc); t != huffmanNone) {
         // Categories above 16 cannot be received; they add nothing.
@@ -31,12 +32,12 @@ void JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
     for (int k = 1; k < 64;) {
         // Most codes and their extra bits fit the lookahead together.
         const unsigned next = s.peekBits(HuffmanTable::lookaheadBits);
-        if (const int length = ac.acLength[next]) {
-            k += ac.acRun[next];
-            s.skipBits(length);
+        if (const HuffmanTable::Coefficient entry = ac.fastAc[next]; entry.length != 0) {
+            k += entry.run;
+            s.skipBits(entry.length);
             // A run past the last coefficient (corrupt data) ends the block.
             if (k < 64)
-                coefficients[zigzagToNatural[k]] = ac.acValue[next];
+                coefficients[zigzagToNatural[k]] = entry.value;
             ++k;
             continue;
         }
