@@ -48,7 +48,7 @@ void set(Program& p, int index, float value) {
 }
 
 float item(int index, int position) {
-    return positionValue(parameterSpec(index), position);
+    return positionValue(parameterInfo(index), position);
 }
 
 void envelopes(Program& p, float attack, float decay, float sustain, float release) {

@@ -62,10 +62,10 @@ std::string panText(float value) {
     return formatInt(pan < 0 ? "L %ld" : "R %ld", std::labs(pan));
 }
 
-std::string routeText(const ParameterSpec& spec, float value) {
-    const std::size_t slash = spec.unit.find('/');
-    const std::string first = spec.unit.substr(0, slash);
-    const std::string second = spec.unit.substr(slash + 1);
+std::string routeText(const ParameterInfo& info, float value) {
+    const std::size_t slash = info.unit.find('/');
+    const std::string first = info.unit.substr(0, slash);
+    const std::string second = info.unit.substr(slash + 1);
     const long toSecond = percentOf(value);
     if (toSecond == 0)
         return first;
@@ -75,13 +75,13 @@ std::string routeText(const ParameterSpec& spec, float value) {
            std::to_string(toSecond);
 }
 
-std::string integerText(const ParameterSpec& spec, float value) {
-    const long number = std::lround(spec.low) + stepPosition(spec, value);
-    const bool isSigned = spec.low < 0.0f;
+std::string integerText(const ParameterInfo& info, float value) {
+    const long number = std::lround(info.low) + stepPosition(info, value);
+    const bool isSigned = info.low < 0.0f;
     std::string text = isSigned && number != 0 ? formatInt("%+ld", number) : std::to_string(number);
     // Counted things take a plural; units such as "st" do not.
-    const bool plural = spec.unit == "voice" && number != 1;
-    return text + " " + spec.unit + (plural ? "s" : "");
+    const bool plural = info.unit == "voice" && number != 1;
+    return text + " " + info.unit + (plural ? "s" : "");
 }
 
 } // namespace
@@ -99,9 +99,9 @@ std::string glideLogicItem(int position, float voiceMode) {
     return names[2 * item + (voiceMode >= 0.1f ? 0 : 1)];
 }
 
-std::string displayText(const ParameterSpec& spec, float value, float voiceMode) {
+std::string displayText(const ParameterInfo& info, float value, float voiceMode) {
     value = std::clamp(value, 0.0f, 1.0f);
-    switch (spec.format) {
+    switch (info.format) {
     case ValueFormat::Percent:
         return std::to_string(percentOf(value)) + " %";
     case ValueFormat::BipolarPercent:
@@ -113,21 +113,21 @@ std::string displayText(const ParameterSpec& spec, float value, float voiceMode)
         return (cents == 0 ? std::string("0") : formatInt("%+ld", cents)) + " ct";
     }
     case ValueFormat::Integer:
-        return integerText(spec, value);
+        return integerText(info, value);
     case ValueFormat::Frequency:
-        return frequencyText(spec.low * std::pow(static_cast<double>(spec.high) / spec.low, value));
+        return frequencyText(info.low * std::pow(static_cast<double>(info.high) / info.low, value));
     case ValueFormat::Time:
-        return timeText(static_cast<double>(spec.high) * value * value * value);
+        return timeText(static_cast<double>(info.high) * value * value * value);
     case ValueFormat::Decibels:
         return decibelText(value);
     case ValueFormat::Route:
-        return routeText(spec, value);
+        return routeText(info, value);
     case ValueFormat::VoiceMode:
         return value < 0.1f ? "mono" : "poly " + std::to_string(polyphonyOf(value));
     case ValueFormat::Choice:
-        return spec.items[static_cast<std::size_t>(stepPosition(spec, value))];
+        return info.items[static_cast<std::size_t>(stepPosition(info, value))];
     case ValueFormat::GlideLogic:
-        return glideLogicItem(stepPosition(spec, value), voiceMode);
+        return glideLogicItem(stepPosition(info, value), voiceMode);
     case ValueFormat::Switch:
         return value >= 0.5f ? "on" : "off";
     }

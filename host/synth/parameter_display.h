@@ -12,7 +12,7 @@ std::string glideLogicItem(int position, float voiceMode);
 
 // voiceMode is the current value of the voice mode parameter; only the glide
 // logic's text depends on it.
-std::string displayText(const ParameterSpec& spec, float value, float voiceMode);
+std::string displayText(const ParameterInfo& info, float value, float voiceMode);
 
 // How many voices one note uses in the given voice mode: 1 for mono.
 int polyphonyOf(float voiceMode);

@@ -6,57 +6,57 @@
 
 namespace {
 
-ParameterSpec spec(std::string name, ValueFormat format, float defaultValue, int steps = 0,
+ParameterInfo info(std::string name, ValueFormat format, float defaultValue, int steps = 0,
                    float low = 0.0f, float high = 1.0f, std::string unit = {},
                    std::vector<std::string> items = {}) {
     return {std::move(name), format,          defaultValue, steps, low, high,
             std::move(unit), std::move(items)};
 }
 
-ParameterSpec percent(std::string name, float defaultValue) {
-    return spec(std::move(name), ValueFormat::Percent, defaultValue);
+ParameterInfo percent(std::string name, float defaultValue) {
+    return info(std::move(name), ValueFormat::Percent, defaultValue);
 }
 
-ParameterSpec bipolar(std::string name, float defaultValue = 0.5f) {
-    return spec(std::move(name), ValueFormat::BipolarPercent, defaultValue);
+ParameterInfo bipolar(std::string name, float defaultValue = 0.5f) {
+    return info(std::move(name), ValueFormat::BipolarPercent, defaultValue);
 }
 
-ParameterSpec cents(std::string name) {
-    return spec(std::move(name), ValueFormat::Cents, 0.5f);
+ParameterInfo cents(std::string name) {
+    return info(std::move(name), ValueFormat::Cents, 0.5f);
 }
 
-ParameterSpec frequency(std::string name, float defaultValue, float low, float high) {
-    return spec(std::move(name), ValueFormat::Frequency, defaultValue, 0, low, high);
+ParameterInfo frequency(std::string name, float defaultValue, float low, float high) {
+    return info(std::move(name), ValueFormat::Frequency, defaultValue, 0, low, high);
 }
 
-ParameterSpec time(std::string name, float defaultValue, float highMs) {
-    return spec(std::move(name), ValueFormat::Time, defaultValue, 0, 0.0f, highMs);
+ParameterInfo time(std::string name, float defaultValue, float highMs) {
+    return info(std::move(name), ValueFormat::Time, defaultValue, 0, 0.0f, highMs);
 }
 
 // A stepped slider from low to high. Sliders must have no steps, 2, or 16 and
 // more: the editor divides the value of a 3 to 15 step control by its step
 // count as if it were a choice index.
-ParameterSpec integer(std::string name, int low, int high, int defaultPosition, std::string unit) {
+ParameterInfo integer(std::string name, int low, int high, int defaultPosition, std::string unit) {
     const int steps = high - low + 1;
-    return spec(std::move(name), ValueFormat::Integer,
+    return info(std::move(name), ValueFormat::Integer,
                 static_cast<float>(defaultPosition - low) / static_cast<float>(steps - 1), steps,
                 static_cast<float>(low), static_cast<float>(high), std::move(unit));
 }
 
-ParameterSpec route(std::string name, std::string destinations) {
-    return spec(std::move(name), ValueFormat::Route, 0.0f, 0, 0.0f, 1.0f, std::move(destinations));
+ParameterInfo route(std::string name, std::string destinations) {
+    return info(std::move(name), ValueFormat::Route, 0.0f, 0, 0.0f, 1.0f, std::move(destinations));
 }
 
 // A choice of 2 to 15 items: the editor sends item i as i / (n − 1) only for
 // 3 to 15 items, and the 2-item case gives 0 and 1 anyway.
-ParameterSpec choice(std::string name, std::vector<std::string> items, int defaultItem = 0) {
+ParameterInfo choice(std::string name, std::vector<std::string> items, int defaultItem = 0) {
     const int n = static_cast<int>(items.size());
-    return spec(std::move(name), ValueFormat::Choice, static_cast<float>(defaultItem) / (n - 1), n,
+    return info(std::move(name), ValueFormat::Choice, static_cast<float>(defaultItem) / (n - 1), n,
                 0.0f, 1.0f, {}, std::move(items));
 }
 
-ParameterSpec toggle(std::string name, bool on = false) {
-    return spec(std::move(name), ValueFormat::Switch, on ? 1.0f : 0.0f, 2);
+ParameterInfo toggle(std::string name, bool on = false) {
+    return info(std::move(name), ValueFormat::Switch, on ? 1.0f : 0.0f, 2);
 }
 
 const std::vector<std::string> waveforms = {"sine",  "triangle", "saw",   "square",
@@ -67,7 +67,7 @@ const std::vector<std::string> modulatorShapes = {"sine",   "triangle", "saw up"
 const std::vector<std::string> biasModes = {"bipolar", "positive", "negative"};
 const std::vector<std::string> speedRanges = {"slow", "normal", "fast", "audio"};
 
-std::vector<ParameterSpec> oscillator(const std::string& osc) {
+std::vector<ParameterInfo> oscillator(const std::string& osc) {
     return {
         choice(osc + " waveform", waveforms, 2),
         bipolar(osc + " pulsewidth"),
@@ -75,7 +75,7 @@ std::vector<ParameterSpec> oscillator(const std::string& osc) {
     };
 }
 
-std::vector<ParameterSpec> envelope(const std::string& env) {
+std::vector<ParameterInfo> envelope(const std::string& env) {
     return {
         time(env + " attack", 0.1f, 10000.0f),
         time(env + " decay", 0.4f, 10000.0f),
@@ -87,7 +87,7 @@ std::vector<ParameterSpec> envelope(const std::string& env) {
     };
 }
 
-std::vector<ParameterSpec> modulator(const std::string& mod) {
+std::vector<ParameterInfo> modulator(const std::string& mod) {
     return {
         frequency(mod + " speed", 0.5f, 0.02f, 50.0f),
         time(mod + " delay", 0.0f, 5000.0f),
@@ -100,20 +100,20 @@ std::vector<ParameterSpec> modulator(const std::string& mod) {
     };
 }
 
-void append(std::vector<ParameterSpec>& table, std::vector<ParameterSpec> more) {
-    for (auto& spec : more)
-        table.push_back(std::move(spec));
+void append(std::vector<ParameterInfo>& table, std::vector<ParameterInfo> more) {
+    for (auto& info : more)
+        table.push_back(std::move(info));
 }
 
-std::vector<ParameterSpec> buildTable() {
-    std::vector<ParameterSpec> t;
+std::vector<ParameterInfo> buildTable() {
+    std::vector<ParameterInfo> t;
     t.reserve(ParameterCount);
     // Header: amplifier, envelope choice and panning (0 … 6).
-    t.push_back(spec("amp", ValueFormat::Decibels, 0.6f));
+    t.push_back(info("amp", ValueFormat::Decibels, 0.6f));
     t.push_back(choice("envelope mode", {"env.A", "env.B", "gate", "env.A x env.B"}));
     t.push_back(bipolar("amp mod.a"));
     t.push_back(bipolar("amp mod.b"));
-    t.push_back(spec("pan", ValueFormat::Pan, 0.5f));
+    t.push_back(info("pan", ValueFormat::Pan, 0.5f));
     t.push_back(bipolar("pan mod.a"));
     t.push_back(bipolar("pan mod.b"));
     // Tuning and sync (7 … 15).
@@ -180,7 +180,7 @@ std::vector<ParameterSpec> buildTable() {
     append(t, modulator("mod.A"));
     append(t, modulator("mod.B"));
     // Note logic (89 … 105).
-    t.push_back(spec("voice mode", ValueFormat::VoiceMode, 0.5f));
+    t.push_back(info("voice mode", ValueFormat::VoiceMode, 0.5f));
     t.push_back(integer("transpose", -24, 24, 0, "st"));
     t.push_back(cents("tune"));
     t.push_back(percent("volume", 0.8f));
@@ -188,7 +188,7 @@ std::vector<ParameterSpec> buildTable() {
     t.push_back(route("bender route", "pitch/filter"));
     t.push_back(bipolar("bender scale", 1.0f));
     t.push_back(bipolar("bender offset"));
-    t.push_back(spec("notelogic glide mode", ValueFormat::GlideLogic, 0.0f, 3));
+    t.push_back(info("notelogic glide mode", ValueFormat::GlideLogic, 0.0f, 3));
     t.push_back(route("velocity route", "amp/filter"));
     t.push_back(bipolar("velocity scale", 0.75f));
     t.push_back(bipolar("velocity offset"));
@@ -203,9 +203,9 @@ std::vector<ParameterSpec> buildTable() {
     return t;
 }
 
-const std::vector<ParameterSpec>& table() {
-    static const std::vector<ParameterSpec> specs = buildTable();
-    return specs;
+const std::vector<ParameterInfo>& table() {
+    static const std::vector<ParameterInfo> infos = buildTable();
+    return infos;
 }
 
 } // namespace
@@ -214,19 +214,19 @@ bool isParameterIndex(int index) {
     return index >= 0 && index < ParameterCount;
 }
 
-const ParameterSpec& parameterSpec(int index) {
+const ParameterInfo& parameterInfo(int index) {
     return table().at(static_cast<std::size_t>(index));
 }
 
-int stepPosition(const ParameterSpec& spec, float value) {
-    if (spec.steps < 2)
+int stepPosition(const ParameterInfo& info, float value) {
+    if (info.steps < 2)
         return 0;
     const float clamped = std::clamp(value, 0.0f, 1.0f);
-    return static_cast<int>(std::lround(clamped * static_cast<float>(spec.steps - 1)));
+    return static_cast<int>(std::lround(clamped * static_cast<float>(info.steps - 1)));
 }
 
-float positionValue(const ParameterSpec& spec, int position) {
-    if (spec.steps < 2)
+float positionValue(const ParameterInfo& info, int position) {
+    if (info.steps < 2)
         return 0.0f;
-    return static_cast<float>(position) / static_cast<float>(spec.steps - 1);
+    return static_cast<float>(position) / static_cast<float>(info.steps - 1);
 }

@@ -21,7 +21,7 @@ enum class ValueFormat {
     Switch,         // off / on
 };
 
-struct ParameterSpec {
+struct ParameterInfo {
     std::string name;
     ValueFormat format;
     float defaultValue;
@@ -43,10 +43,10 @@ constexpr int VoiceModeParameter = 89;
 constexpr int GlideLogicParameter = 97;
 constexpr int UnisonVoicesParameter = 101;
 
-const ParameterSpec& parameterSpec(int index);
+const ParameterInfo& parameterInfo(int index);
 bool isParameterIndex(int index);
 
 // The position a value stands for on a stepped parameter: 0 … steps − 1.
-int stepPosition(const ParameterSpec& spec, float value);
+int stepPosition(const ParameterInfo& info, float value);
 // The value of position `position` on a stepped parameter.
-float positionValue(const ParameterSpec& spec, int position);
+float positionValue(const ParameterInfo& info, int position);

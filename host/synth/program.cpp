@@ -8,7 +8,7 @@ Program initProgram(const std::string& name) {
     Program program;
     program.name = cleanProgramName(name);
     for (int i = 0; i < ParameterCount; ++i)
-        program.values[static_cast<std::size_t>(i)] = parameterSpec(i).defaultValue;
+        program.values[static_cast<std::size_t>(i)] = parameterInfo(i).defaultValue;
     return program;
 }
 

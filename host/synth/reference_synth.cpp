@@ -64,7 +64,7 @@ void ReferenceSynth::readParameterDisplay(int index, char* text) {
 }
 
 void ReferenceSynth::readParameterName(int index, char* text) {
-    const std::string name = isParameterIndex(index) ? parameterSpec(index).name : std::string();
+    const std::string name = isParameterIndex(index) ? parameterInfo(index).name : std::string();
     copyText(text, name);
     log.add(logCall("readParameterName", std::to_string(index)) + " -> " + logText(name.c_str()));
 }

@@ -74,15 +74,15 @@ std::string SynthEngine::displayText(int index) const {
 std::string SynthEngine::choiceText(int index, float value) const {
     if (!isParameterIndex(index))
         return {};
-    return ::displayText(parameterSpec(index), value, this->value(VoiceModeParameter));
+    return ::displayText(parameterInfo(index), value, this->value(VoiceModeParameter));
 }
 
 float SynthEngine::defaultValue(int index) const {
-    return isParameterIndex(index) ? parameterSpec(index).defaultValue : 0.0f;
+    return isParameterIndex(index) ? parameterInfo(index).defaultValue : 0.0f;
 }
 
 int SynthEngine::steps(int index) const {
-    return isParameterIndex(index) ? parameterSpec(index).steps : 0;
+    return isParameterIndex(index) ? parameterInfo(index).steps : 0;
 }
 
 void SynthEngine::selectProgram(int program) {
@@ -198,7 +198,7 @@ std::string SynthEngine::infoText() const {
 }
 
 void SynthEngine::updateVoiceLimits() {
-    const ParameterSpec& unison = parameterSpec(UnisonVoicesParameter);
+    const ParameterInfo& unison = parameterInfo(UnisonVoicesParameter);
     activity.setLimits(polyphonyOf(value(VoiceModeParameter)),
                        static_cast<int>(unison.low) +
                            stepPosition(unison, value(UnisonVoicesParameter)));

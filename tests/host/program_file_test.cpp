@@ -77,7 +77,7 @@ TEST_F(ProgramFiles, OmittedParametersTakeDefaultsAndCommentsAreSkipped) {
     synth.selectProgram(0);
     EXPECT_EQ(synth.engine().programName(0), "Short");
     EXPECT_FLOAT_EQ(synth.engine().value(41), 0.5f);
-    EXPECT_FLOAT_EQ(synth.engine().value(59), parameterSpec(59).defaultValue);
+    EXPECT_FLOAT_EQ(synth.engine().value(59), parameterInfo(59).defaultValue);
 }
 
 struct BadFile {

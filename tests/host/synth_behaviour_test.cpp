@@ -73,7 +73,7 @@ TEST_F(Synth, ClearingAProgramMakesItInit) {
     synth.selectProgram(9);
     EXPECT_EQ(synth.engine().programName(9), "Init");
     for (int i = 0; i < ParameterCount; ++i)
-        EXPECT_FLOAT_EQ(synth.getParameterValue(i), parameterSpec(i).defaultValue) << i;
+        EXPECT_FLOAT_EQ(synth.getParameterValue(i), parameterInfo(i).defaultValue) << i;
 }
 
 TEST_F(Synth, OptionsHaveNamesAndStates) {
