@@ -2,7 +2,7 @@
 
 #include "jpeg/jpeg_tables.h"
 
-#include <cstring>
+#include <emmintrin.h>
 
 void UpsamplingMaps::build(int h, int v) {
     for (int k = 0; k < 4; ++k)
@@ -37,43 +37,69 @@ void convertBlock(const std::uint8_t y[64], const std::uint8_t cb[64], const std
 
 namespace {
 
-inline int clampSample(int v) {
-    return v < 0 ? 0 : v > 255 ? 255 : v;
+// Count (8 or 16) 0x00RRGGBB pixels from their blue, green and red bytes:
+// the bytes interleaved blue, green, red, 0.
+template <int Count>
+void storePixels(__m128i blue, __m128i green, __m128i red, std::uint32_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i* to = reinterpret_cast<__m128i*>(out);
+    const __m128i blueGreen0 = _mm_unpacklo_epi8(blue, green);
+    const __m128i redZero0 = _mm_unpacklo_epi8(red, zero);
+    _mm_storeu_si128(to, _mm_unpacklo_epi16(blueGreen0, redZero0));
+    _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(blueGreen0, redZero0));
+    if (Count == 16) {
+        const __m128i blueGreen1 = _mm_unpackhi_epi8(blue, green);
+        const __m128i redZero1 = _mm_unpackhi_epi8(red, zero);
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(blueGreen1, redZero1));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(blueGreen1, redZero1));
+    }
 }
 
-// Per chroma row: the three colour terms of each pixel column, then every
-// pixel row under it as plain arithmetic on whole rows, which the compiler
-// turns into vector code. The clamp gives what the range table gives for
-// every sum a pixel can have (-226 to 480).
+// Eight luminance samples widened to 16 bits.
+__m128i lumaRow(const std::uint8_t* samples) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples)),
+                             _mm_setzero_si128());
+}
+
+// Per chroma row: the three colour terms of its eight samples, looked up
+// once, widened to the pixel columns they cover, then added to every pixel
+// row under them, one pixel row at a time.
 template <int H, int V>
 void convertUpsampled(const std::uint8_t y[][64], const std::uint8_t cb[64],
                       const std::uint8_t cr[64], std::uint32_t* dest, int rowBytes) {
-    constexpr int width = 8 * H;
     const JpegTables& t = jpegTables();
     for (int cy = 0; cy < 8; ++cy) {
-        std::int16_t blueTerm[width], greenTerm[width], redTerm[width];
+        alignas(16) std::int16_t blueTerm[8], greenTerm[8], redTerm[8];
         for (int cx = 0; cx < 8; ++cx) {
             const int b = cb[cy * 8 + cx];
             const int r = cr[cy * 8 + cx];
-            for (int dx = 0; dx < H; ++dx) {
-                blueTerm[cx * H + dx] = t.cbToB[b];
-                greenTerm[cx * H + dx] = t.cbCrToG[r * 256 + b];
-                redTerm[cx * H + dx] = t.crToR[r];
-            }
+            blueTerm[cx] = t.cbToB[b];
+            greenTerm[cx] = t.cbCrToG[r * 256 + b];
+            redTerm[cx] = t.crToR[r];
         }
+        const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(blueTerm));
+        const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(greenTerm));
+        const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(redTerm));
+        // Terms of pixel columns 0 to 7 and, for H = 2, 8 to 15.
+        const __m128i blue0 = H == 2 ? _mm_unpacklo_epi16(blue, blue) : blue;
+        const __m128i green0 = H == 2 ? _mm_unpacklo_epi16(green, green) : green;
+        const __m128i red0 = H == 2 ? _mm_unpacklo_epi16(red, red) : red;
+        const __m128i blue1 = _mm_unpackhi_epi16(blue, blue);
+        const __m128i green1 = _mm_unpackhi_epi16(green, green);
+        const __m128i red1 = _mm_unpackhi_epi16(red, red);
         for (int dy = 0; dy < V; ++dy) {
             const int py = cy * V + dy;
-            std::uint8_t luma[width];
-            for (int half = 0; half < H; ++half)
-                std::memcpy(luma + 8 * half, y[(py / 8) * H + half] + (py % 8) * 8, 8);
             std::uint32_t* out =
                 reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(dest) + py * rowBytes);
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t blue = clampSample(luma[x] + blueTerm[x]);
-                const std::uint32_t green = clampSample(luma[x] + greenTerm[x]);
-                const std::uint32_t red = clampSample(luma[x] + redTerm[x]);
-                out[x] = red << 16 | green << 8 | blue;
-            }
+            const std::uint8_t* lumaBlocks = y[(py / 8) * H] + (py % 8) * 8;
+            // The sums (16-bit, -226 to 480) clamp to 0..255 in the saturating
+            // pack, as they do in the range table.
+            const __m128i luma0 = lumaRow(lumaBlocks);
+            const __m128i luma1 = H == 2 ? lumaRow(lumaBlocks + 64) : luma0;
+            storePixels<8 * H>(
+                _mm_packus_epi16(_mm_add_epi16(luma0, blue0), _mm_add_epi16(luma1, blue1)),
+                _mm_packus_epi16(_mm_add_epi16(luma0, green0), _mm_add_epi16(luma1, green1)),
+                _mm_packus_epi16(_mm_add_epi16(luma0, red0), _mm_add_epi16(luma1, red1)), out);
         }
     }
 }
@@ -89,5 +115,5 @@ void convertMcu(int h, int v, const std::uint8_t y[][64], const std::uint8_t cb[
     else if (v == 2)
         convertUpsampled<1, 2>(y, cb, cr, dest, rowBytes);
     else
-        convertBlock(y[0], cb, cr, nullptr, dest, rowBytes);
+        convertUpsampled<1, 1>(y, cb, cr, dest, rowBytes);
 }

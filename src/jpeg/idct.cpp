@@ -67,7 +67,8 @@ inline std::uint8_t descale(float x) {
 
 } // namespace
 
-void idctBlock(const std::int16_t coefficients[64], const QuantTable& q, std::uint8_t out[64]) {
+void idctBlockScalar(const std::int16_t coefficients[64], const QuantTable& q,
+                     std::uint8_t out[64]) {
     // Coefficients 8 to 63 in a loop of their own, which the compiler runs
     // on vectors.
     int ac = 0;

@@ -13,5 +13,10 @@ struct QuantTable {
 };
 
 // Dequantises 64 coefficients in natural order and transforms them into
-// 8 rows of 8 samples.
+// 8 rows of 8 samples, four columns or rows at a time on SSE2 vectors.
 void idctBlock(const std::int16_t coefficients[64], const QuantTable& q, std::uint8_t out[64]);
+
+// The same transform one value at a time: the reference the vector code
+// must match sample for sample.
+void idctBlockScalar(const std::int16_t coefficients[64], const QuantTable& q,
+                     std::uint8_t out[64]);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -213,6 +214,57 @@ TEST(Idct, SameSamplesAsThePlainTransform) {
     }
 }
 
+// The vector transform against the scalar one it was written from: every
+// kind of block, each with its own quantisers, including the extremes of
+// both, single coefficients anywhere, and columns that are empty but for
+// their DC term next to full ones.
+TEST(Idct, VectorTransformMatchesTheScalarOne) {
+    unsigned seed = 29;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+    const std::int16_t extremes[] = {-32768, -32767, -1024, -1, 0, 1, 1023, 32766, 32767};
+    struct Kind {
+        const char* name;
+        std::function<std::int16_t(int row, int column)> coefficient;
+    };
+    const Kind kinds[] = {
+        {"random 16-bit", [&](int, int) { return static_cast<std::int16_t>(next() & 0xFFFF); }},
+        {"extreme values", [&](int, int) { return extremes[next() % 9]; }},
+        {"one coefficient",
+         [&, at = 0](int row, int column) mutable {
+             if (row == 0 && column == 0)
+                 at = static_cast<int>(next() % 64);
+             return row * 8 + column == at ? extremes[next() % 9] : std::int16_t{0};
+         }},
+        {"some columns DC only",
+         [&](int row, int column) {
+             const bool empty = (column * 37 + static_cast<int>(seed >> 29)) % 3 == 0;
+             return row != 0 && empty
+                        ? std::int16_t{0}
+                        : static_cast<std::int16_t>(static_cast<int>(next() % 801) - 400);
+         }},
+        {"DC only",
+         [&](int row, int column) {
+             return row == 0 && column == 0 ? extremes[next() % 9] : std::int16_t{0};
+         }},
+    };
+    for (const Kind& kind : kinds)
+        for (int trial = 0; trial < 2000; ++trial) {
+            std::uint8_t quantBytes[64];
+            for (std::uint8_t& b : quantBytes)
+                b = trial % 4 == 0 ? 255 : trial % 4 == 1 ? 1 : static_cast<std::uint8_t>(next());
+            QuantTable q;
+            q.build(quantBytes);
+            std::int16_t c[64];
+            for (int n = 0; n < 64; ++n)
+                c[n] = kind.coefficient(n / 8, n % 8);
+            std::uint8_t vector[64], scalar[64];
+            idctBlock(c, q, vector);
+            idctBlockScalar(c, q, scalar);
+            for (int n = 0; n < 64; ++n)
+                ASSERT_EQ(vector[n], scalar[n]) << kind.name << " trial " << trial << " at " << n;
+        }
+}
+
 TEST(ConvertBlock, ColourExamples) {
     struct {
         int y, cb, cr;
@@ -258,40 +310,49 @@ TEST(ConvertBlock, WritesRowsApartAndTakesChromaThroughTheMap) {
     EXPECT_EQ(pixels[9], 0u); // right of the block: untouched
 }
 
-// convertMcu looks the colour terms up once per chroma sample; it must give
-// the pixels of convertBlock with the maps, block by block.
+// convertMcu looks the colour terms up once per chroma sample and works on
+// vectors; it must give the pixels of convertBlock with the maps, block by
+// block, for random samples and for the extremes where the sums clamp.
 TEST(ConvertMcu, MatchesBlockConversionThroughTheMaps) {
     unsigned seed = 3;
-    auto next = [&seed] {
+    auto random = [&seed] {
         return static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
     };
+    auto extreme = [&random] {
+        static const std::uint8_t values[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
+        return values[random() % 9];
+    };
+    const std::function<std::uint8_t()> fillers[] = {random, extreme};
     const int layouts[][2] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}};
-    for (const auto& layout : layouts) {
-        const int h = layout[0], v = layout[1];
-        std::uint8_t y[4][64], cb[64], cr[64];
-        for (int n = 0; n < 64; ++n) {
-            for (auto& block : y)
-                block[n] = next();
-            cb[n] = next();
-            cr[n] = next();
+    for (int trial = 0; trial < 40; ++trial)
+        for (const auto& layout : layouts) {
+            const std::function<std::uint8_t()>& next = fillers[trial % 2];
+            const int h = layout[0], v = layout[1];
+            std::uint8_t y[4][64], cb[64], cr[64];
+            for (int n = 0; n < 64; ++n) {
+                for (auto& block : y)
+                    block[n] = next();
+                cb[n] = next();
+                cr[n] = next();
+            }
+            const int stride = 16 + 3; // padding columns must stay untouched
+            std::uint32_t fast[stride * 16], reference[stride * 16];
+            for (int i = 0; i < stride * 16; ++i)
+                fast[i] = reference[i] = 0xDEADBEEF;
+            convertMcu(h, v, y, cb, cr, fast, stride * 4);
+            UpsamplingMaps maps;
+            maps.build(h, v);
+            // Decoding order of the luminance blocks and the map each uses.
+            const int mapOf[3][2] = {{0, 0}, {0, 1}, {0, 2}};
+            for (int k = 0; k < h * v; ++k) {
+                const int map = h * v == 4 ? k : mapOf[h == 2 ? 1 : 2][k];
+                std::uint32_t* at = reference + 8 * (map % 2) + 8 * (map / 2) * stride;
+                convertBlock(y[k], cb, cr, h * v == 1 ? nullptr : maps.map[map], at, stride * 4);
+            }
+            for (int i = 0; i < stride * 16; ++i)
+                ASSERT_EQ(fast[i], reference[i])
+                    << h << "x" << v << " trial " << trial << " at " << i;
         }
-        const int stride = 16 + 3; // padding columns must stay untouched
-        std::uint32_t fast[stride * 16], reference[stride * 16];
-        for (int i = 0; i < stride * 16; ++i)
-            fast[i] = reference[i] = 0xDEADBEEF;
-        convertMcu(h, v, y, cb, cr, fast, stride * 4);
-        UpsamplingMaps maps;
-        maps.build(h, v);
-        // Decoding order of the luminance blocks and the map each uses.
-        const int mapOf[3][2] = {{0, 0}, {0, 1}, {0, 2}};
-        for (int k = 0; k < h * v; ++k) {
-            const int map = h * v == 4 ? k : mapOf[h == 2 ? 1 : 2][k];
-            std::uint32_t* at = reference + 8 * (map % 2) + 8 * (map / 2) * stride;
-            convertBlock(y[k], cb, cr, h * v == 1 ? nullptr : maps.map[map], at, stride * 4);
-        }
-        for (int i = 0; i < stride * 16; ++i)
-            ASSERT_EQ(fast[i], reference[i]) << h << "x" << v << " at " << i;
-    }
 }
 
 TEST(UpsamplingMaps, EachChromaSampleCoversAnHByVSquare) {
