@@ -1,13 +1,8 @@
-// Subcommands of vorn-tool. Each takes the arguments after its name and
-// returns the process's exit status.
+// Subcommands of vorn-tool, each in a file of its own. Each takes the
+// arguments after its name and returns the process's exit status.
 #pragma once
 
-struct ToolCommand {
-    const char* name;
-    const char* usage;
-    int (*run)(int argc, char** argv);
-};
-
-// Defined by main.cpp, which lists every subcommand.
-extern const ToolCommand toolCommands[];
-extern const int toolCommandCount;
+int runJpegCommand(int argc, char** argv);
+int runBmpCommand(int argc, char** argv);
+int runSkinCommand(int argc, char** argv);
+int runFontsCommand(int argc, char** argv);

@@ -8,6 +8,7 @@
 
 #include "draw/canvas.h"
 #include "draw/text.h"
+#include "commands.h"
 #include "png_writer.h"
 #include "skin/image.h"
 #include "skin/skin.h"

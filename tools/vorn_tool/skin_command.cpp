@@ -4,6 +4,7 @@
 #include <string>
 
 #include "draw/font.h"
+#include "commands.h"
 #include "png_writer.h"
 #include "skin/skin.h"
 
