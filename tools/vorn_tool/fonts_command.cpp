@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "commands.h"
 #include "draw/canvas.h"
 #include "draw/text.h"
-#include "commands.h"
 #include "png_writer.h"
 #include "skin/image.h"
 #include "skin/skin.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/font.h"
 #include "commands.h"
+#include "draw/font.h"
 #include "png_writer.h"
 #include "skin/skin.h"
 
