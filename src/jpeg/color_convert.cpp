@@ -1,5 +1,6 @@
 #include "jpeg/color_convert.h"
 
+#include "jpeg/color_terms.h"
 #include "jpeg/jpeg_tables.h"
 
 #include <emmintrin.h>
@@ -61,25 +62,15 @@ __m128i lumaRow(const std::uint8_t* samples) {
                              _mm_setzero_si128());
 }
 
-// Per chroma row: the three colour terms of its eight samples, looked up
-// once, widened to the pixel columns they cover, then added to every pixel
+// Per chroma row: the three colour terms of its eight samples, found once,
+// widened to the pixel columns they cover, then added to every pixel
 // row under them, one pixel row at a time.
 template <int H, int V>
 void convertUpsampled(const std::uint8_t y[][64], const std::uint8_t cb[64],
                       const std::uint8_t cr[64], std::uint32_t* dest, int rowBytes) {
-    const JpegTables& t = jpegTables();
     for (int cy = 0; cy < 8; ++cy) {
-        alignas(16) std::int16_t blueTerm[8], greenTerm[8], redTerm[8];
-        for (int cx = 0; cx < 8; ++cx) {
-            const int b = cb[cy * 8 + cx];
-            const int r = cr[cy * 8 + cx];
-            blueTerm[cx] = t.cbToB[b];
-            greenTerm[cx] = t.cbCrToG[r * 256 + b];
-            redTerm[cx] = t.crToR[r];
-        }
-        const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(blueTerm));
-        const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(greenTerm));
-        const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(redTerm));
+        const ColourTerms terms = colourTerms(cb + 8 * cy, cr + 8 * cy);
+        const __m128i blue = terms.blue, green = terms.green, red = terms.red;
         // Terms of pixel columns 0 to 7 and, for H = 2, 8 to 15.
         const __m128i blue0 = H == 2 ? _mm_unpacklo_epi16(blue, blue) : blue;
         const __m128i green0 = H == 2 ? _mm_unpacklo_epi16(green, green) : green;

@@ -12,7 +12,8 @@ struct Lanes {
     __m128 v[8];
 };
 
-Lanes butterfly(const Lanes& in) {
+// Inlined: as a call, the eight vectors would go through memory both ways.
+[[gnu::always_inline]] inline Lanes butterfly(const Lanes& in) {
     const __m128 sqrt2 = _mm_set1_ps(1.414213562f);
     const __m128 c1847 = _mm_set1_ps(1.847759065f);
     const __m128 c1082 = _mm_set1_ps(1.082392200f);
@@ -44,7 +45,7 @@ Lanes butterfly(const Lanes& in) {
 }
 
 // Swaps rows and columns of the 4 x 4 block in a, b, c, d.
-void transpose(__m128& a, __m128& b, __m128& c, __m128& d) {
+[[gnu::always_inline]] inline void transpose(__m128& a, __m128& b, __m128& c, __m128& d) {
     const __m128 ab0 = _mm_unpacklo_ps(a, b), ab1 = _mm_unpackhi_ps(a, b);
     const __m128 cd0 = _mm_unpacklo_ps(c, d), cd1 = _mm_unpackhi_ps(c, d);
     a = _mm_movelh_ps(ab0, cd0);
@@ -56,7 +57,7 @@ void transpose(__m128& a, __m128& b, __m128& c, __m128& d) {
 // The scalar descale on four lanes: truncation, (v + 4) >> 3, the wrap to a
 // signed 10-bit value and the offset of 128; the clamp to 0..255 is left to
 // the saturating pack.
-__m128i descale(__m128 x) {
+[[gnu::always_inline]] inline __m128i descale(__m128 x) {
     const __m128i d = _mm_srai_epi32(_mm_add_epi32(_mm_cvttps_epi32(x), _mm_set1_epi32(4)), 3);
     const __m128i wrapped = _mm_srai_epi32(_mm_slli_epi32(d, 22), 22);
     return _mm_add_epi32(wrapped, _mm_set1_epi32(128));

@@ -4,11 +4,14 @@
 #include "jpeg/jpeg_tables.h"
 
 #include <cstring>
+#include <emmintrin.h>
 #include <memory>
 
 void JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
                               std::int16_t& predictor, std::int16_t coefficients[64]) {
-    std::memset(coefficients, 0, 64 * sizeof coefficients[0]);
+    const __m128i zero = _mm_setzero_si128();
+    for (int n = 0; n < 64; n += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(coefficients + n), zero);
     // A local reader can stay in registers: stores to the coefficients could
     // otherwise alias its 16-bit words. The predictor may be one of the
     // stream's own, so it is written back after the stream.

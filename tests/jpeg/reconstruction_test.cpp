@@ -1,4 +1,5 @@
 #include "jpeg/color_convert.h"
+#include "jpeg/color_terms.h"
 #include "jpeg/idct.h"
 #include "jpeg/jpeg_tables.h"
 
@@ -263,6 +264,33 @@ TEST(Idct, VectorTransformMatchesTheScalarOne) {
             for (int n = 0; n < 64; ++n)
                 ASSERT_EQ(vector[n], scalar[n]) << kind.name << " trial " << trial << " at " << n;
         }
+}
+
+// The computed colour terms replace the tables during conversion: they must
+// be the tables' values for every pair of chroma samples, eight lanes at a
+// time, each lane seeing every value.
+TEST(ColourTerms, EqualTheTablesForEveryChromaPair) {
+    const JpegTables& t = jpegTables();
+    for (int cr = 0; cr < 256; ++cr)
+        for (int first = 0; first < 256; first += 8)
+            for (int rotation = 0; rotation < 8; ++rotation) {
+                std::uint8_t cbs[8], crs[8];
+                for (int lane = 0; lane < 8; ++lane) {
+                    cbs[lane] = static_cast<std::uint8_t>(first + (lane + rotation) % 8);
+                    crs[lane] = static_cast<std::uint8_t>(cr + lane * 37);
+                }
+                const ColourTerms terms = colourTerms(cbs, crs);
+                alignas(16) std::int16_t blue[8], green[8], red[8];
+                _mm_store_si128(reinterpret_cast<__m128i*>(blue), terms.blue);
+                _mm_store_si128(reinterpret_cast<__m128i*>(green), terms.green);
+                _mm_store_si128(reinterpret_cast<__m128i*>(red), terms.red);
+                for (int lane = 0; lane < 8; ++lane) {
+                    const int b = cbs[lane], r = crs[lane];
+                    ASSERT_EQ(blue[lane], t.cbToB[b]) << b;
+                    ASSERT_EQ(green[lane], t.cbCrToG[r * 256 + b]) << b << " " << r;
+                    ASSERT_EQ(red[lane], t.crToR[r]) << r;
+                }
+            }
 }
 
 TEST(ConvertBlock, ColourExamples) {

@@ -1,0 +1,57 @@
+// The three colour terms of eight chroma samples computed on SSE2 vectors
+// instead of read from the tables, which for green is a 128 KB table that
+// small pictures touch all over.
+#pragma once
+
+#include <cstdint>
+#include <emmintrin.h>
+
+struct ColourTerms {
+    __m128i blue, green, red; // eight signed 16-bit terms each
+};
+
+namespace colourtermsdetail {
+
+// Lanes 0 to 3 (high: 4 to 7) of eight 16-bit values as floats.
+inline __m128 toFloat(__m128i values, bool high) {
+    const __m128i doubled =
+        high ? _mm_unpackhi_epi16(values, values) : _mm_unpacklo_epi16(values, values);
+    return _mm_cvtepi32_ps(_mm_srai_epi32(doubled, 16));
+}
+
+// trunc(n / d) of four integers n held exactly as floats: the division is
+// rounded correctly, and a quotient that is not a whole number lies at least
+// 1 / d from one, more than half a float step at magnitudes below 256 for
+// the divisors used here (1000 and 50000), so rounding never reaches the
+// next whole number and truncation gives what integer division gives.
+inline __m128i truncatedQuotient(__m128 n, float d) {
+    return _mm_cvttps_epi32(_mm_div_ps(n, _mm_set1_ps(d)));
+}
+
+} // namespace colourtermsdetail
+
+// The terms the tables hold for cb[0..7] and cr[0..7]: trunc(1.772 b),
+// trunc(-0.34414 b - 0.71414 r) and trunc(1.402 r) for b = cb - 128 and
+// r = cr - 128, as integer fractions whose products stay below 2^24, so
+// exact in single precision.
+inline ColourTerms colourTerms(const std::uint8_t* cb, const std::uint8_t* cr) {
+    using namespace colourtermsdetail;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i offset = _mm_set1_epi16(128);
+    const __m128i b = _mm_sub_epi16(
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb)), zero), offset);
+    const __m128i r = _mm_sub_epi16(
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr)), zero), offset);
+    __m128i blue[2], green[2], red[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m128 bf = toFloat(b, half == 1);
+        const __m128 rf = toFloat(r, half == 1);
+        blue[half] = truncatedQuotient(_mm_mul_ps(bf, _mm_set1_ps(1772.0f)), 1000.0f);
+        red[half] = truncatedQuotient(_mm_mul_ps(rf, _mm_set1_ps(1402.0f)), 1000.0f);
+        green[half] = truncatedQuotient(_mm_sub_ps(_mm_mul_ps(bf, _mm_set1_ps(-17207.0f)),
+                                                   _mm_mul_ps(rf, _mm_set1_ps(35707.0f))),
+                                        50000.0f);
+    }
+    return {_mm_packs_epi32(blue[0], blue[1]), _mm_packs_epi32(green[0], green[1]),
+            _mm_packs_epi32(red[0], red[1])};
+}
