@@ -12,9 +12,10 @@ HuffmanTable::HuffmanTable() {
 }
 
 void HuffmanTable::clearLookahead() {
+    // Whole entries: a loop over the length fields alone runs several times
+    // slower than the plain fill.
     std::memset(lookaheadLength, 0, sizeof lookaheadLength);
-    for (Coefficient& entry : fastAc)
-        entry.length = 0;
+    std::memset(fastAc, 0, sizeof fastAc);
 }
 
 void HuffmanTable::build(const std::uint8_t fileCounts[16], const std::uint8_t* fileSymbols) {

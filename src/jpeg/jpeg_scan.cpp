@@ -9,9 +9,18 @@
 
 void JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
                               std::int16_t& predictor, std::int16_t coefficients[64]) {
+    // Written out: GCC turns a loop of these into a string instruction that
+    // costs more than the whole block's stores.
+    __m128i* rows = reinterpret_cast<__m128i*>(coefficients);
     const __m128i zero = _mm_setzero_si128();
-    for (int n = 0; n < 64; n += 8)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(coefficients + n), zero);
+    _mm_storeu_si128(rows, zero);
+    _mm_storeu_si128(rows + 1, zero);
+    _mm_storeu_si128(rows + 2, zero);
+    _mm_storeu_si128(rows + 3, zero);
+    _mm_storeu_si128(rows + 4, zero);
+    _mm_storeu_si128(rows + 5, zero);
+    _mm_storeu_si128(rows + 6, zero);
+    _mm_storeu_si128(rows + 7, zero);
     // A local reader can stay in registers: stores to the coefficients could
     // otherwise alias its 16-bit words. The predictor may be one of the
     // stream's own, so it is written back after the stream.
@@ -66,7 +75,12 @@ void JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
             break;
         }
     }
-    stream = s;
+    // Only the reader's fields changed; copying them one by one spares a
+    // copy of the whole record through memory.
+    stream.position = s.position;
+    stream.hiWord = s.hiWord;
+    stream.loWord = s.loWord;
+    stream.bitOffset = s.bitOffset;
     predictor = dcValue;
 }
 
