@@ -65,6 +65,15 @@ struct Lanes {
 
 } // namespace
 
+void idctDcBlock(std::int16_t dc, const QuantTable& q, std::uint8_t out[64]) {
+    // Both passes carry a lone DC term through unchanged.
+    const __m128i v = descale(_mm_set1_ps(static_cast<float>(dc) * q.q[0]));
+    const __m128i words = _mm_packs_epi32(v, v);
+    const __m128i bytes = _mm_packus_epi16(words, words);
+    for (int n = 0; n < 64; n += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), bytes);
+}
+
 void idctBlock(const std::int16_t coefficients[64], const QuantTable& q, std::uint8_t out[64]) {
     const __m128i* rowsIn = reinterpret_cast<const __m128i*>(coefficients);
     __m128i ac = _mm_setzero_si128();
@@ -74,12 +83,7 @@ void idctBlock(const std::int16_t coefficients[64], const QuantTable& q, std::ui
     ac = _mm_or_si128(
         ac, _mm_and_si128(_mm_loadu_si128(rowsIn), _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0)));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(ac, _mm_setzero_si128())) == 0xFFFF) {
-        // Both passes carry a lone DC term through unchanged.
-        const __m128i v = descale(_mm_set1_ps(static_cast<float>(coefficients[0]) * q.q[0]));
-        const __m128i words = _mm_packs_epi32(v, v);
-        const __m128i bytes = _mm_packus_epi16(words, words);
-        for (int n = 0; n < 64; n += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), bytes);
+        idctDcBlock(coefficients[0], q, out);
         return;
     }
 

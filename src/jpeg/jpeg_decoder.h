@@ -34,8 +34,9 @@ class JpegDecoder {
   public:
     bool decode(const unsigned char* data, unsigned size, Image* out, unsigned maxPixels);
 
-    // Decodes one block's coefficients into natural order.
-    void decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac, std::int16_t& predictor,
+    // Decodes one block's coefficients into natural order. False when only
+    // the DC coefficient can be non-zero.
+    bool decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac, std::int16_t& predictor,
                      std::int16_t coefficients[64]);
 
     JpegStream stream;

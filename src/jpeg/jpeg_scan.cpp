@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #include <memory>
 
-void JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
+bool JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
                               std::int16_t& predictor, std::int16_t coefficients[64]) {
     // Written out: GCC turns a loop of these into a string instruction that
     // costs more than the whole block's stores.
@@ -41,7 +41,8 @@ void JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
         coefficients[0] = dcValue;
     }
 
-    for (int k = 1; k < 64;) {
+    int k = 1;
+    while (k < 64) {
         // Most codes and their extra bits fit the lookahead together.
         const unsigned next = s.peekBits(HuffmanTable::lookaheadBits);
         if (const HuffmanTable::Coefficient entry = ac.fastAc[next]; entry.length != 0) {
@@ -82,12 +83,17 @@ void JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
     stream.loWord = s.loWord;
     stream.bitOffset = s.bitOffset;
     predictor = dcValue;
+    // Every step that stores a coefficient moves k past 1.
+    return k != 1;
 }
 
 void JpegDecoder::decodeComponentBlock(int component, std::uint8_t samples[64]) {
-    decodeBlock(dcTables[frame.dcTable[component]], acTables[frame.acTable[component]],
-                stream.dcPredictor[component], block);
-    idctBlock(block, quant[frame.quantTable[component]], samples);
+    const QuantTable& q = quant[frame.quantTable[component]];
+    if (decodeBlock(dcTables[frame.dcTable[component]], acTables[frame.acTable[component]],
+                    stream.dcPredictor[component], block))
+        idctBlock(block, q, samples);
+    else
+        idctDcBlock(block[0], q, samples); // spares reading back the block just written
 }
 
 void JpegDecoder::decodeMcu(std::uint32_t* dest) {

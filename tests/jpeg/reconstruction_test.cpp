@@ -263,6 +263,15 @@ TEST(Idct, VectorTransformMatchesTheScalarOne) {
             idctBlockScalar(c, q, scalar);
             for (int n = 0; n < 64; ++n)
                 ASSERT_EQ(vector[n], scalar[n]) << kind.name << " trial " << trial << " at " << n;
+            // The decoder's path for blocks it knows to have no AC terms.
+            bool dcOnly = true;
+            for (int n = 1; n < 64; ++n)
+                dcOnly = dcOnly && c[n] == 0;
+            if (dcOnly) {
+                idctDcBlock(c[0], q, vector);
+                for (int n = 0; n < 64; ++n)
+                    ASSERT_EQ(vector[n], scalar[n]) << "DC " << c[0] << " trial " << trial;
+            }
         }
 }
 
