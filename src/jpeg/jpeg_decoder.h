@@ -24,8 +24,9 @@ struct JpegFrame {
     std::uint16_t mcuHeightFactor = 0;
     std::uint16_t roundedWidth = 0; // whole MCUs
     std::uint16_t roundedHeight = 0;
-    // One row of MCUs, roundedWidth pixels wide: each row goes to the output
-    // as soon as it is decoded, so the whole picture is never held twice.
+    // One row of MCUs, roundedWidth pixels wide, for the MCUs that reach past
+    // the picture's edges: their visible part goes to the output as soon as
+    // the row is decoded, so the whole picture is never held twice.
     std::uint32_t* pixels = nullptr;
     int rowBytes = 0; // roundedWidth * 4
 };
@@ -55,7 +56,8 @@ class JpegDecoder {
     bool readRestartInterval();
     bool checkFrame(unsigned maxPixels);
     void decodeScan(Image& out);
-    void decodeMcu(std::uint32_t* dest);
+    // Decodes and converts one MCU into dest, its rows rowBytes apart.
+    void decodeMcu(std::uint32_t* dest, int rowBytes);
     void decodeComponentBlock(int component, std::uint8_t samples[64]);
 
     bool readByte(unsigned& value);

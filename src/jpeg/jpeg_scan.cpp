@@ -1,5 +1,6 @@
 // The scan: MCUs in raster order, each decoded, transformed and converted
-// into a strip of one MCU row that is then copied to the picture.
+// into the picture, or, at its edges, into a strip whose visible part is
+// then copied to the picture.
 #include "jpeg/jpeg_decoder.h"
 #include "jpeg/jpeg_tables.h"
 
@@ -96,14 +97,14 @@ void JpegDecoder::decodeComponentBlock(int component, std::uint8_t samples[64]) 
         idctDcBlock(block[0], q, samples); // spares reading back the block just written
 }
 
-void JpegDecoder::decodeMcu(std::uint32_t* dest) {
+void JpegDecoder::decodeMcu(std::uint32_t* dest, int rowBytes) {
     const int lumaBlocks = frame.mcuWidthFactor * frame.mcuHeightFactor;
     std::uint8_t y[4][64], cb[64], cr[64];
     for (int k = 0; k < lumaBlocks; ++k)
         decodeComponentBlock(CompY, y[k]);
     decodeComponentBlock(CompCb, cb);
     decodeComponentBlock(CompCr, cr);
-    convertMcu(frame.mcuWidthFactor, frame.mcuHeightFactor, y, cb, cr, dest, frame.rowBytes);
+    convertMcu(frame.mcuWidthFactor, frame.mcuHeightFactor, y, cb, cr, dest, rowBytes);
 }
 
 void JpegDecoder::decodeScan(Image& out) {
@@ -122,23 +123,42 @@ void JpegDecoder::decodeScan(Image& out) {
     stream.position -= 2;
     stream.restartSync();
 
+    // MCUs that lie wholly inside the picture are converted straight into it,
+    // upwards from their top row; the others go through the strip, which
+    // drops their padding.
+    const int pictureRowBytes = -static_cast<int>(frame.width * sizeof(std::uint32_t));
+    const int wholeColumns = frame.width / mcuWidth;
     unsigned decoded = 0;
     for (int mcuRow = 0; mcuRow < mcuRows; ++mcuRow) {
+        const bool wholeRow = (mcuRow + 1) * mcuHeight <= frame.height;
+        std::uint32_t* pictureTop =
+            wholeRow
+                ? out.pixels +
+                      static_cast<std::size_t>(frame.height - 1 - mcuRow * mcuHeight) * frame.width
+                : nullptr;
         for (int column = 0; column < mcuColumns; ++column) {
-            decodeMcu(frame.pixels + column * mcuWidth);
+            if (wholeRow && column < wholeColumns)
+                decodeMcu(pictureTop + column * mcuWidth, pictureRowBytes);
+            else
+                decodeMcu(frame.pixels + column * mcuWidth, frame.rowBytes);
             ++decoded;
             if (stream.restartEnabled && decoded % stream.restartInterval == 0)
                 stream.restartSync();
         }
         // The picture goes out bottom row first; padding rows and columns of
         // the last MCUs are dropped.
+        const int firstColumn = wholeRow ? wholeColumns * mcuWidth : 0;
+        if (firstColumn == frame.width)
+            continue;
         for (int r = 0; r < mcuHeight; ++r) {
             const int pictureRow = mcuRow * mcuHeight + r;
             if (pictureRow >= frame.height)
                 break;
             std::memcpy(out.pixels +
-                            static_cast<std::size_t>(frame.height - 1 - pictureRow) * frame.width,
-                        frame.pixels + r * stride, frame.width * sizeof(std::uint32_t));
+                            static_cast<std::size_t>(frame.height - 1 - pictureRow) * frame.width +
+                            firstColumn,
+                        frame.pixels + r * stride + firstColumn,
+                        (frame.width - firstColumn) * sizeof(std::uint32_t));
         }
     }
     frame.pixels = nullptr;
