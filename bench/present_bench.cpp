@@ -5,7 +5,7 @@
 // without one the benchmarks are skipped.
 #include <benchmark/benchmark.h>
 
-#include "draw/screen_canvas.h"
+#include "window/screen_canvas.h"
 #include "window/platform_window.h"
 #include "window/x11/x11_screen.h"
 #include "window/x11/x11_window.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "draw/color.h"
+#include "pixels/color.h"
 
 struct PixelSink;
 

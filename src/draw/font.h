@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "skin/image.h"
+#include "pixels/image.h"
 
 // Glyphs exist for the printable characters '!' (33) to '~' (126).
 constexpr int fontFirstGlyph = 33;

@@ -7,8 +7,8 @@
 
 #include "draw/canvas.h"
 #include "draw/pixel_runs.h"
-#include "skin/image.h"
-#include "skin/vec4.h"
+#include "pixels/image.h"
+#include "pixels/vec4.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // pages and the listeners through which the panel's controls report.
 #pragma once
 
-#include "draw/color.h"
+#include "pixels/color.h"
 #include "editor/editor_base.h"
 #include "editor/listeners.h"
 

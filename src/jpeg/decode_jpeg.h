@@ -2,7 +2,7 @@
 // with luminance sampled 1x1, 2x1, 1x2 or 2x2 and optional restart intervals.
 #pragma once
 
-#include "skin/image.h"
+#include "pixels/image.h"
 
 // Frames larger than this on either side are refused, and so are frames
 // whose size rounded up to whole MCUs has more pixels than jpegMaxPixels:

@@ -5,7 +5,7 @@
 #include "jpeg/huffman_table.h"
 #include "jpeg/idct.h"
 #include "jpeg/jpeg_stream.h"
-#include "skin/image.h"
+#include "pixels/image.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "draw/canvas.h"
-#include "skin/image.h"
+#include "pixels/image.h"
 
 template <typename Draw> void drawOnImage(Image& image, Draw draw) {
     MemoryCanvas canvas(image.width, image.height, image.pixels);

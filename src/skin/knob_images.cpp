@@ -5,7 +5,7 @@
 
 #include "skin/draw_on_image.h"
 #include "skin/skin_recipes.h"
-#include "skin/vec4.h"
+#include "pixels/vec4.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "skin/skin.h"
 #include "skin/skin_loading.h"
 #include "skin/skin_recipes.h"
-#include "skin/vec4.h"
+#include "pixels/vec4.h"
 
 Font defaultFont;
 

@@ -7,7 +7,7 @@
 #include "skin/skin.h"
 #include "skin/skin_pictures.h"
 #include "skin/skin_recipes.h"
-#include "skin/vec4.h"
+#include "pixels/vec4.h"
 
 namespace {
 

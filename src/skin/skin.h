@@ -3,8 +3,8 @@
 // from the constant skin base colour through the HLS conversion.
 #pragma once
 
-#include "draw/color.h"
-#include "skin/image.h"
+#include "pixels/color.h"
+#include "pixels/image.h"
 
 // Stored in this order; fromHls is always given (hue, lightness, saturation).
 struct SkinBaseColor {

@@ -1,6 +1,6 @@
 #include "skin/skin.h"
 
-#include "skin/vec4.h"
+#include "pixels/vec4.h"
 
 Color skinColor() {
     return fromHls(skinBaseColor.hue, skinBaseColor.lightness, skinBaseColor.saturation).toColor();

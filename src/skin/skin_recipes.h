@@ -2,7 +2,7 @@
 // image that already has its size.
 #pragma once
 
-#include "skin/image.h"
+#include "pixels/image.h"
 
 void drawArrowDown(Image& image);
 void drawArrowLeft(Image& image);

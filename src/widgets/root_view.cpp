@@ -2,7 +2,7 @@
 // the screen canvas, and turns the window's numbered events into dispatch
 // down the tree. A paint request only copies pixels again: the canvas always
 // holds the whole panel as last drawn.
-#include "draw/screen_canvas.h"
+#include "window/screen_canvas.h"
 #include "widgets/view.h"
 #include "window/platform_window.h"
 

@@ -1,6 +1,6 @@
 #include "window/platform_window.h"
 
-#include "draw/screen_canvas.h"
+#include "window/screen_canvas.h"
 
 ScreenCanvas* createScreenCanvas(Window* window, int width, int height) {
     return new ScreenCanvas(window ? window->getNativeHandle() : nullptr, width, height);

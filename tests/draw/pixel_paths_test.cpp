@@ -12,7 +12,7 @@
 #include "canvas_fixture.h"
 #include "draw/pixel_runs.h"
 #include "draw/rotated_image.h"
-#include "skin/image.h"
+#include "pixels/image.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "canvas_fixture.h"
 #include "draw/rotated_image.h"
-#include "skin/image.h"
-#include "skin/vec4.h"
+#include "pixels/image.h"
+#include "pixels/vec4.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes with their true length to the bitmap reader: it must
 // neither read past them nor create an image whose block differs from its
 // sides.
-#include "skin/image.h"
+#include "pixels/image.h"
 
 #include <climits>
 #include <cstddef>

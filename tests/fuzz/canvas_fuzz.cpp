@@ -8,7 +8,7 @@
 
 #include "draw/canvas.h"
 #include "draw/rotated_image.h"
-#include "skin/image.h"
+#include "pixels/image.h"
 
 namespace {
 

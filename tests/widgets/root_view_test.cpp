@@ -2,7 +2,7 @@
 // the root's handler passes them on.
 #include <gtest/gtest.h>
 
-#include "draw/screen_canvas.h"
+#include "window/screen_canvas.h"
 #include "probe_view.h"
 #include "window/headless/headless_parent.h"
 #include "window/headless/headless_window.h"

@@ -1,6 +1,6 @@
 // The screen canvas over the headless surface, and over no window at all;
 // the platform surfaces are checked against real windows in win32/ and x11/.
-#include "draw/screen_canvas.h"
+#include "window/screen_canvas.h"
 #include "window/headless/headless_parent.h"
 #include "window/headless/headless_window.h"
 #include "window/platform_window.h"

@@ -4,7 +4,7 @@
 #include "png_writer.h"
 #include "read_file.h"
 
-#include "skin/image.h"
+#include "pixels/image.h"
 
 #include <cstdio>
 #include <vector>

@@ -10,9 +10,9 @@
 #include "draw/canvas.h"
 #include "draw/text.h"
 #include "png_writer.h"
-#include "skin/image.h"
+#include "pixels/image.h"
 #include "skin/skin.h"
-#include "skin/vec4.h"
+#include "pixels/vec4.h"
 
 namespace {
 

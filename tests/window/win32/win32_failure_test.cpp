@@ -1,5 +1,5 @@
 // A window that cannot be created says so in a message box and stays inert.
-#include "draw/screen_canvas.h"
+#include "window/screen_canvas.h"
 
 #include "win32_fixture.h"
 

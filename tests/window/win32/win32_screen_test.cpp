@@ -1,6 +1,6 @@
 // The screen canvas over a DIB section, presented into a real window and read
 // back from the window through BitBlt.
-#include "draw/screen_canvas.h"
+#include "window/screen_canvas.h"
 #include "window/win32/dib_screen.h"
 
 #include "win32_fixture.h"

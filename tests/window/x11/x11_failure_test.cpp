@@ -2,7 +2,7 @@
 // inert; nothing it is asked afterwards crashes.
 #include "x11_fixture.h"
 
-#include "draw/screen_canvas.h"
+#include "window/screen_canvas.h"
 
 #include <cstdlib>
 #include <string>

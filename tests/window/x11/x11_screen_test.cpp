@@ -2,7 +2,7 @@
 // server with XGetImage, through shared memory and through a plain transfer.
 #include "x11_fixture.h"
 
-#include "draw/screen_canvas.h"
+#include "window/screen_canvas.h"
 #include "window/x11/x11_screen.h"
 
 namespace x11test {

@@ -4,7 +4,7 @@
 // the exact colour values of the panel.
 #pragma once
 
-#include "draw/color.h"
+#include "pixels/color.h"
 
 struct Vec4 {
     Vec4() = default;

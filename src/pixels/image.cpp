@@ -1,4 +1,4 @@
-#include "skin/image.h"
+#include "pixels/image.h"
 
 #include <algorithm>
 #include <cmath>

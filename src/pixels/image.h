@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "draw/color.h"
+#include "pixels/color.h"
 
 class Image {
   public:

@@ -1,4 +1,4 @@
-#include "draw/screen_canvas.h"
+#include "window/screen_canvas.h"
 
 #include <algorithm>
 #include <cstddef>

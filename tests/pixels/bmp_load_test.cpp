@@ -1,5 +1,5 @@
 #include "bmp_writer.h"
-#include "skin/image.h"
+#include "pixels/image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "skin/vec4.h"
+#include "pixels/vec4.h"
 
 #include <gtest/gtest.h>
 
