@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "widgets/modal_owner.h"
+
 class SynthPlugin;
 class View;
 
@@ -48,4 +50,14 @@ class EditorBase : public EditorInterface {
 
     EditorRect rect = {};
     View* rootView = nullptr;
+
+  protected:
+    // The root view's way back to modalIdle. A member rather than a second
+    // base class, so the virtual table the synthesizer calls stays as it is.
+    struct RootOwner final : ModalOwner {
+        explicit RootOwner(EditorBase* editor) : editor(editor) {}
+        void modalIdle() override { editor->modalIdle(); }
+        EditorBase* editor;
+    };
+    RootOwner rootOwner{this};
 };

@@ -44,7 +44,7 @@ bool SynthEditor::open(void* parentWindow) {
     close();
     systemWindow = parentWindow;
     const Rect bounds = {0, 0, rect.right, rect.bottom};
-    rootView = new View(&bounds, parentWindow, this);
+    rootView = new View(&bounds, parentWindow, &rootOwner);
     // The panel's views join the root here once the layout exists; until
     // then the root stays empty.
     // The first idle after opening refreshes the program displays.

@@ -1,9 +1,8 @@
 #include "widgets/view.h"
 
 #include "draw/canvas.h"
-#include "editor/editor_base.h"
 
-View::View(const Rect* bounds, void* parentWindow, EditorBase* owner)
+View::View(const Rect* bounds, void* parentWindow, ModalOwner* owner)
     : bounds(*bounds), owner(owner) {
     hide();
     if (parentWindow)

@@ -13,11 +13,11 @@
 
 #include <cstdint>
 
+#include "widgets/modal_owner.h"
 #include "widgets/rect.h"
 #include "window/window.h"
 
 class Canvas;
-class EditorBase;
 
 // The root's window and canvas, built on the stack for each event and each
 // repaint and handed to every drawing and mouse operation. Owns neither.
@@ -32,7 +32,7 @@ class View {
     // With a parent window handle the view becomes a root: it creates its own
     // window and screen canvas of its size inside that parent, and owner is
     // asked to idle while a control tracks the mouse. Widgets pass neither.
-    View(const Rect* bounds, void* parentWindow, EditorBase* owner);
+    View(const Rect* bounds, void* parentWindow, ModalOwner* owner);
     virtual ~View();
 
     // Draws the backdrop, then the visible children oldest first; the root
@@ -72,8 +72,8 @@ class View {
     // A plain view under the children, made on first use.
     View* backdrop();
     void release();
-    // Lets the editor pump messages and repaint while a control holds the
-    // mouse in its own loop.
+    // Asks the root's owner to pump messages and repaint while a control
+    // holds the mouse in its own loop.
     void modalIdle();
 
     // Edges included: one pixel more than the drawn area on the right and
@@ -90,7 +90,7 @@ class View {
     Rect bounds;
     Window* window = nullptr;
     Canvas* canvas = nullptr;
-    EditorBase* owner = nullptr;
+    ModalOwner* owner = nullptr;
     // Newest first; children.next is the first child's link.
     ChildLink children = {nullptr, nullptr, nullptr};
     View* parent = nullptr;

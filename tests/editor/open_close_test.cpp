@@ -35,7 +35,9 @@ TEST_F(OpenCloseTest, OpenBuildsARootOfThePanelsSizeInTheParent) {
     EXPECT_TRUE(editor->open(&first));
     ASSERT_NE(editor->rootView, nullptr);
     EXPECT_EQ(editor->systemWindow, &first);
-    EXPECT_EQ(editor->rootView->owner, editor);
+    ASSERT_NE(editor->rootView->owner, nullptr);
+    editor->rootView->modalIdle();
+    EXPECT_EQ(logged("synthIdle()"), 1) << "a tracking pass reaches the editor's modalIdle";
     EXPECT_EQ(editor->rootView->bounds.right, 680);
     EXPECT_EQ(editor->rootView->bounds.bottom, 420);
     ASSERT_NE(first.window, nullptr);

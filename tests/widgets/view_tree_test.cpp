@@ -1,7 +1,6 @@
 // Building the tree: bounds, references, draw order, removal and repaint.
 #include <gtest/gtest.h>
 
-#include "editor/editor_base.h"
 #include "probe_view.h"
 
 namespace {
@@ -196,9 +195,7 @@ TEST(ViewTree, ABackdropMakesTheWholeViewRedrawWhenAnythingInsideIsDirty) {
 }
 
 TEST(ViewTree, ModalIdleClimbsToTheRootsOwner) {
-    struct CountingEditor : EditorBase {
-        CountingEditor() : EditorBase(nullptr) {}
-        void setParameter(int, float) override {}
+    struct CountingOwner final : ModalOwner {
         void modalIdle() override { ++passes; }
         int passes = 0;
     } editor;
