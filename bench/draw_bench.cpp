@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kPanelW = 680;
-constexpr int kPanelH = 420;
+constexpr int panelW = 680;
+constexpr int panelH = 420;
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,7 +57,7 @@ struct StageChoice {
     const char* name;
 };
 
-const StageChoice kStages[] = {
+const StageChoice stages[] = {
     {OpNone, 0, "none"},
     {OpBlend, 128, "Blend"},
     {OpAnd, 0, "And"},
@@ -86,12 +86,12 @@ std::vector<std::uint32_t> patterned(std::size_t n) {
 }
 
 // fillRect over a square of side range(0) (or the whole panel for 0) under
-// the stage kStages[range(1)], against memset.
+// the stage stages[range(1)], against memset.
 void BM_FillRect(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
-    const int w = side == 0 ? kPanelW : side;
-    const int h = side == 0 ? kPanelH : side;
-    const StageChoice& stage = kStages[state.range(1)];
+    const int w = side == 0 ? panelW : side;
+    const int h = side == 0 ? panelH : side;
+    const StageChoice& stage = stages[state.range(1)];
     std::vector<std::uint32_t> pixels = patterned(static_cast<std::size_t>(w) * h);
     std::vector<std::uint32_t> plain(pixels.size());
     MemoryCanvas canvas(w, h, pixels.data());
@@ -106,7 +106,7 @@ void BM_FillRect(benchmark::State& state) {
 }
 
 void fillArgs(benchmark::internal::Benchmark* b) {
-    for (int k = 0; k < static_cast<int>(std::size(kStages)); ++k) {
+    for (int k = 0; k < static_cast<int>(std::size(stages)); ++k) {
         b->Args({0, k});
     }
     for (int side : {8, 32, 256}) {
@@ -120,8 +120,8 @@ BENCHMARK(BM_FillRect)->Apply(fillArgs)->UseManualTime();
 // (range(1) = 0) or under OpBlendSourceAlpha (1), against memcpy.
 void BM_CopyPixels(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
-    const int w = side == 0 ? kPanelW : side;
-    const int h = side == 0 ? kPanelH : side;
+    const int w = side == 0 ? panelW : side;
+    const int h = side == 0 ? panelH : side;
     const std::size_t n = static_cast<std::size_t>(w) * h;
     const std::vector<std::uint32_t> src = patterned(n);
     std::vector<std::uint32_t> pixels(n);
@@ -182,22 +182,22 @@ std::uint32_t readUnchecked(PixelSink& s) {
 }
 
 void BM_ClipCost(benchmark::State& state) {
-    const StageChoice& stage = kStages[state.range(0)];
-    std::vector<std::uint32_t> checkedPixels = patterned(kPanelW * kPanelH);
+    const StageChoice& stage = stages[state.range(0)];
+    std::vector<std::uint32_t> checkedPixels = patterned(panelW * panelH);
     std::vector<std::uint32_t> uncheckedPixels = checkedPixels;
-    MemoryCanvas checked(kPanelW, kPanelH, checkedPixels.data());
+    MemoryCanvas checked(panelW, panelH, checkedPixels.data());
     checked.beginDraw();
     checked.fastPaths = false;
     checked.pushOp(stage.kind, stage.param);
-    MemoryCanvas unchecked(kPanelW, kPanelH, uncheckedPixels.data());
+    MemoryCanvas unchecked(panelW, panelH, uncheckedPixels.data());
     unchecked.sink.base = uncheckedPixels.data();
-    unchecked.sink.stride = kPanelW;
+    unchecked.sink.stride = panelW;
     unchecked.bindPixelAccess(writeUnchecked, readUnchecked);
     unchecked.pushOp(stage.kind, stage.param);
     measure(
-        state, kPanelW * kPanelH,
-        [&] { checked.fillRect(0, 0, kPanelW - 1, kPanelH - 1, 0x80402010u); },
-        [&] { unchecked.fillRect(0, 0, kPanelW - 1, kPanelH - 1, 0x80402010u); });
+        state, panelW * panelH,
+        [&] { checked.fillRect(0, 0, panelW - 1, panelH - 1, 0x80402010u); },
+        [&] { unchecked.fillRect(0, 0, panelW - 1, panelH - 1, 0x80402010u); });
     state.SetLabel(stage.name);
 }
 BENCHMARK(BM_ClipCost)->Arg(0)->Arg(1)->UseManualTime();

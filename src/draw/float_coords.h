@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
-inline constexpr std::int32_t kCoordLimit = 2147483392; // 2^31 - 256
+inline constexpr std::int32_t coordLimit = 2147483392; // 2^31 - 256
 
 inline std::int32_t truncToInt(double v) {
-    if (v >= static_cast<double>(kCoordLimit)) {
-        return kCoordLimit;
+    if (v >= static_cast<double>(coordLimit)) {
+        return coordLimit;
     }
-    if (v > -static_cast<double>(kCoordLimit)) {
+    if (v > -static_cast<double>(coordLimit)) {
         return static_cast<std::int32_t>(v);
     }
-    return -kCoordLimit;
+    return -coordLimit;
 }

@@ -6,12 +6,12 @@
 
 namespace {
 
-constexpr int kFractionBits = 22;
+constexpr int fractionBits = 22;
 // Every gradient starts from the same seed, so a drawing gives the same
 // pixels whatever was drawn before it and on every target.
-constexpr std::uint32_t kDitherSeed = 1;
+constexpr std::uint32_t ditherSeed = 1;
 // Pixels are produced in chunks and handed on as source runs.
-constexpr int kChunk = 256;
+constexpr int chunkRows = 256;
 
 struct Channels {
     std::int32_t v[4]; // blue, green, red, alpha
@@ -20,7 +20,7 @@ struct Channels {
 Channels unpack(Color c) {
     Channels out;
     for (int k = 0; k < 4; ++k) {
-        out.v[k] = static_cast<std::int32_t>((c >> (8 * k)) & 0xFFu) << kFractionBits;
+        out.v[k] = static_cast<std::int32_t>((c >> (8 * k)) & 0xFFu) << fractionBits;
     }
     return out;
 }
@@ -53,24 +53,24 @@ void Canvas::gradientRect(int x0, int y0, int x1, int y1, bool withAlpha, Color 
     Channels right = unpack(topRight);
     const Channels leftStep = stepBetween(left, unpack(bottomLeft), rows);
     const Channels rightStep = stepBetween(right, unpack(bottomRight), rows);
-    DitherRandom random(kDitherSeed);
-    std::uint32_t chunk[kChunk];
+    DitherRandom random(ditherSeed);
+    std::uint32_t chunk[chunkRows];
     for (std::int64_t row = 0; row < rows; ++row) {
         const std::int32_t y = static_cast<std::int32_t>(y0 + row);
         const Channels step = stepBetween(left, right, cols);
         Channels value = left;
         for (std::int64_t done = 0; done < cols;) {
-            const int n = cols - done < kChunk ? static_cast<int>(cols - done) : kChunk;
+            const int n = cols - done < chunkRows ? static_cast<int>(cols - done) : chunkRows;
             for (int i = 0; i < n; ++i) {
                 const std::int32_t noise = static_cast<std::int32_t>(random.next()) * 127;
                 const std::uint32_t b =
-                    static_cast<std::uint32_t>((value.v[0] + noise) >> kFractionBits);
+                    static_cast<std::uint32_t>((value.v[0] + noise) >> fractionBits);
                 const std::uint32_t g =
-                    static_cast<std::uint32_t>((value.v[1] + noise) >> kFractionBits);
+                    static_cast<std::uint32_t>((value.v[1] + noise) >> fractionBits);
                 const std::uint32_t r =
-                    static_cast<std::uint32_t>((value.v[2] + noise) >> kFractionBits);
+                    static_cast<std::uint32_t>((value.v[2] + noise) >> fractionBits);
                 const std::uint32_t a =
-                    withAlpha ? static_cast<std::uint32_t>(value.v[3] >> kFractionBits) : 0;
+                    withAlpha ? static_cast<std::uint32_t>(value.v[3] >> fractionBits) : 0;
                 chunk[i] = (a << 24) | (r << 16) | (g << 8) | b;
                 advance(value, step);
             }

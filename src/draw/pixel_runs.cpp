@@ -275,7 +275,7 @@ template <template <PixelOpKind> class Pick> StageRun pickStage(PixelOpKind kind
     }
 }
 
-template <PixelOpKind K> struct ColourPick { static constexpr StageRun fn = colourStageRun<K>; };
+template <PixelOpKind K> struct ColorPick { static constexpr StageRun fn = colourStageRun<K>; };
 template <PixelOpKind K> struct SourcePick { static constexpr StageRun fn = sourceStageRun<K>; };
 
 // How a clipped run is written: directly when there is no stage, by the
@@ -310,8 +310,8 @@ void clipRows(const Canvas& canvas, std::int64_t& first, std::int64_t& last) {
     }
 }
 
-void emitColourRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy, std::int64_t n,
-                   Color colour) {
+void emitColorRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy, std::int64_t n,
+                  Color colour) {
     PixelSink& sink = canvas.sink;
     if (runsTakeFastPath(canvas)) {
         DirectRun run;
@@ -319,7 +319,7 @@ void emitColourRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int d
             return;
         }
         StageRun stage = nullptr;
-        switch (chooseWriting<ColourPick>(sink, stage)) {
+        switch (chooseWriting<ColorPick>(sink, stage)) {
         case Writing::Direct:
             fillDirect(run, colour);
             return;
@@ -341,17 +341,17 @@ void emitColourRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int d
     }
 }
 
-void emitColourRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                    std::int32_t y1, Color colour) {
+void emitColorRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                   std::int32_t y1, Color colour) {
     const PixelSink& sink = canvas.sink;
     StageRun stage = nullptr;
-    if (!runsTakeFastPath(canvas) || chooseWriting<ColourPick>(sink, stage) == Writing::Chain) {
+    if (!runsTakeFastPath(canvas) || chooseWriting<ColorPick>(sink, stage) == Writing::Chain) {
         std::int64_t first = y0;
         std::int64_t last = y1;
         clipRows(canvas, first, last);
         const std::int64_t n = static_cast<std::int64_t>(x1) - x0 + 1;
         for (std::int64_t y = first; y <= last; ++y) {
-            emitColourRun(canvas, x0, static_cast<std::int32_t>(y), 1, 0, n, colour);
+            emitColorRun(canvas, x0, static_cast<std::int32_t>(y), 1, 0, n, colour);
         }
         return;
     }

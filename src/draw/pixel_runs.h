@@ -10,12 +10,12 @@
 
 // n pixels of one colour from (x, y), each step moving by (dx, dy), which is
 // (±1, 0) or (0, ±1).
-void emitColourRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy, std::int64_t n,
-                   Color colour);
+void emitColorRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy, std::int64_t n,
+                  Color colour);
 
 // Rows y0..y1, each from x0 to x1, in one colour: the filled rectangle.
-void emitColourRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                    std::int32_t y1, Color colour);
+void emitColorRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                   std::int32_t y1, Color colour);
 
 // n pixels along row y from x, moving by dx (±1) per pixel, their colours
 // read forward from src at the moment each pixel is drawn.

@@ -22,21 +22,21 @@ int fractionByte(float v) {
 }
 
 std::int32_t saturateCoord(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -kCoordLimit, kCoordLimit));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -coordLimit, coordLimit));
 }
 
 } // namespace
 
 void Canvas::hLine(int x0, int y, int x1, Color colour) {
-    emitColourRun(*this, x0, y, 1, 0, runLength(x0, x1), colour);
+    emitColorRun(*this, x0, y, 1, 0, runLength(x0, x1), colour);
 }
 
 void Canvas::vLine(int x, int y0, int y1, Color colour) {
-    emitColourRun(*this, x, y0, 0, 1, runLength(y0, y1), colour);
+    emitColorRun(*this, x, y0, 0, 1, runLength(y0, y1), colour);
 }
 
 void Canvas::fillRows(int x0, int y0, int x1, int y1, Color colour) {
-    emitColourRect(*this, x0, y0, x1, y1, colour);
+    emitColorRect(*this, x0, y0, x1, y1, colour);
 }
 
 void Canvas::drawRect(int x0, int y0, int x1, int y1, bool filled, Color colour) {
@@ -47,8 +47,8 @@ void Canvas::drawRect(int x0, int y0, int x1, int y1, bool filled, Color colour)
     const std::int64_t inner = runLength(y0, y1) - 2;
     hLine(x0, y0, x1, colour);
     if (inner > 0) {
-        emitColourRun(*this, x1, y0 + 1, 0, 1, inner, colour);
-        emitColourRun(*this, x0, y0 + 1, 0, 1, inner, colour);
+        emitColorRun(*this, x1, y0 + 1, 0, 1, inner, colour);
+        emitColorRun(*this, x0, y0 + 1, 0, 1, inner, colour);
     }
     hLine(x0, y1, x1, colour);
 }

@@ -69,7 +69,7 @@ template <int H, int V>
 void convertUpsampled(const std::uint8_t y[][64], const std::uint8_t cb[64],
                       const std::uint8_t cr[64], std::uint32_t* dest, int rowBytes) {
     for (int cy = 0; cy < 8; ++cy) {
-        const ColourTerms terms = colourTerms(cb + 8 * cy, cr + 8 * cy);
+        const ColorTerms terms = colourTerms(cb + 8 * cy, cr + 8 * cy);
         const __m128i blue = terms.blue, green = terms.green, red = terms.red;
         // Terms of pixel columns 0 to 7 and, for H = 2, 8 to 15.
         const __m128i blue0 = H == 2 ? _mm_unpacklo_epi16(blue, blue) : blue;

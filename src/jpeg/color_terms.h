@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <emmintrin.h>
 
-struct ColourTerms {
+struct ColorTerms {
     __m128i blue, green, red; // eight signed 16-bit terms each
 };
 
@@ -34,7 +34,7 @@ inline __m128i truncatedQuotient(__m128 n, float d) {
 // trunc(-0.34414 b - 0.71414 r) and trunc(1.402 r) for b = cb - 128 and
 // r = cr - 128, as integer fractions whose products stay below 2^24, so
 // exact in single precision.
-inline ColourTerms colourTerms(const std::uint8_t* cb, const std::uint8_t* cr) {
+inline ColorTerms colourTerms(const std::uint8_t* cb, const std::uint8_t* cr) {
     using namespace colourtermsdetail;
     const __m128i zero = _mm_setzero_si128();
     const __m128i offset = _mm_set1_epi16(128);

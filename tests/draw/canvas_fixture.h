@@ -11,24 +11,24 @@
 // outside the canvas shows up as a changed guard.
 class GuardedCanvas {
   public:
-    static constexpr int kGuard = 64;
-    static constexpr std::uint32_t kGuardValue = 0x5A5A5A5Au;
+    static constexpr int guardMargin = 64;
+    static constexpr std::uint32_t guardValue = 0x5A5A5A5Au;
 
     GuardedCanvas(int w, int h, std::uint32_t fill = 0)
-        : store(static_cast<std::size_t>(w * h + 2 * kGuard), kGuardValue), canvas(w, h, data()),
-          w(w), h(h) {
+        : store(static_cast<std::size_t>(w * h + 2 * guardMargin), guardValue),
+          canvas(w, h, data()), w(w), h(h) {
         for (int i = 0; i < w * h; ++i) {
             data()[i] = fill;
         }
         canvas.beginDraw();
     }
 
-    std::uint32_t* data() { return store.data() + kGuard; }
+    std::uint32_t* data() { return store.data() + guardMargin; }
     std::uint32_t at(int x, int y) { return data()[y * w + x]; }
     std::vector<std::uint32_t> pixels() { return {data(), data() + w * h}; }
     bool guardsIntact() const {
-        for (int i = 0; i < kGuard; ++i) {
-            if (store[i] != kGuardValue || store[store.size() - 1 - i] != kGuardValue) {
+        for (int i = 0; i < guardMargin; ++i) {
+            if (store[i] != guardValue || store[store.size() - 1 - i] != guardValue) {
                 return false;
             }
         }

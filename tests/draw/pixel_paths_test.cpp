@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kW = 37;
 constexpr int kH = 23;
-constexpr int kMargin = 40;
-constexpr int kReach = 12; // how far coordinates go past the edges
+constexpr int offCanvasMargin = 40;
+constexpr int reach = 12; // how far coordinates go past the edges
 
 class Rng {
   public:
@@ -52,30 +52,33 @@ class Rng {
 // The oracle: every pixel through the chain, nothing clipped.
 class MarginCanvas : public Canvas {
   public:
-    static constexpr int kStride = kW + 2 * kMargin;
+    static constexpr int strideBytes = kW + 2 * offCanvasMargin;
 
     explicit MarginCanvas(const std::vector<std::uint32_t>& initial)
-        : store(static_cast<std::size_t>(kStride * (kH + 2 * kMargin)), 0) {
+        : store(static_cast<std::size_t>(strideBytes * (kH + 2 * offCanvasMargin)), 0) {
         width = kW;
         height = kH;
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
-                origin()[y * kStride + x] = initial[y * kW + x];
+                origin()[y * strideBytes + x] = initial[y * kW + x];
             }
         }
         sink.base = origin();
-        sink.stride = kStride;
+        sink.stride = strideBytes;
         bindPixelAccess(write, read);
     }
 
-    std::uint32_t* origin() { return store.data() + kMargin * kStride + kMargin; }
-    std::uint32_t at(int x, int y) { return origin()[y * kStride + x]; }
+    std::uint32_t* origin() {
+        return store.data() + offCanvasMargin * strideBytes + offCanvasMargin;
+    }
+    std::uint32_t at(int x, int y) { return origin()[y * strideBytes + x]; }
 
     static inline bool escaped = false;
 
   private:
     static bool inMargin(const PixelSink& s) {
-        return s.x >= -kMargin && s.x < kW + kMargin && s.y >= -kMargin && s.y < kH + kMargin;
+        return s.x >= -offCanvasMargin && s.x < kW + offCanvasMargin && s.y >= -offCanvasMargin &&
+               s.y < kH + offCanvasMargin;
     }
     static void write(PixelSink& s) {
         if (inMargin(s)) {
@@ -95,8 +98,8 @@ class MarginCanvas : public Canvas {
 class BottomUpCanvas : public Canvas {
   public:
     explicit BottomUpCanvas(const std::vector<std::uint32_t>& initial)
-        : store(static_cast<std::size_t>(kW * kH + 2 * GuardedCanvas::kGuard),
-                GuardedCanvas::kGuardValue) {
+        : store(static_cast<std::size_t>(kW * kH + 2 * GuardedCanvas::guardMargin),
+                GuardedCanvas::guardValue) {
         width = kW;
         height = kH;
         for (int y = 0; y < kH; ++y) {
@@ -111,12 +114,12 @@ class BottomUpCanvas : public Canvas {
     }
 
     std::uint32_t* address(int x, int y) {
-        return store.data() + GuardedCanvas::kGuard + (kH - 1 - y) * kW + x;
+        return store.data() + GuardedCanvas::guardMargin + (kH - 1 - y) * kW + x;
     }
     bool guardsIntact() const {
-        for (int i = 0; i < GuardedCanvas::kGuard; ++i) {
-            if (store[i] != GuardedCanvas::kGuardValue ||
-                store[store.size() - 1 - i] != GuardedCanvas::kGuardValue) {
+        for (int i = 0; i < GuardedCanvas::guardMargin; ++i) {
+            if (store[i] != GuardedCanvas::guardValue ||
+                store[store.size() - 1 - i] != GuardedCanvas::guardValue) {
                 return false;
             }
         }
@@ -130,10 +133,10 @@ class BottomUpCanvas : public Canvas {
 struct Scene {
     std::vector<std::uint32_t> initial;
     std::vector<std::uint32_t> palette;
-    std::vector<std::uint32_t> source; // kSrcW x kSrcH
+    std::vector<std::uint32_t> source; // srcW x srcH
     Image image;
-    static constexpr int kSrcW = 19;
-    static constexpr int kSrcH = 13;
+    static constexpr int srcW = 19;
+    static constexpr int srcH = 13;
 
     explicit Scene(std::uint64_t seed) : image(15, 12) {
         Rng r(seed);
@@ -145,7 +148,7 @@ struct Scene {
         for (int i = 0; i < kW * kH; ++i) {
             initial.push_back(r.below(4) == 0 ? palette[r.below(8)] : r.next() ^ (r.next() << 16));
         }
-        for (int i = 0; i < kSrcW * kSrcH; ++i) {
+        for (int i = 0; i < srcW * srcH; ++i) {
             source.push_back(r.below(2) == 0 ? palette[r.below(8)] : r.next() ^ (r.next() << 16));
         }
         for (int i = 0; i < 15 * 12; ++i) {
@@ -158,10 +161,10 @@ struct Scene {
 void drawRandom(Canvas& c, std::uint64_t seed, const Scene& scene) {
     Rng r(seed);
     const auto colour = [&] { return scene.palette[r.below(8)]; };
-    const auto x = [&] { return r.range(-kReach, kW + kReach); };
-    const auto y = [&] { return r.range(-kReach, kH + kReach); };
-    const auto fx = [&] { return r.coord(-kReach, kW + kReach); };
-    const auto fy = [&] { return r.coord(-kReach, kH + kReach); };
+    const auto x = [&] { return r.range(-reach, kW + reach); };
+    const auto y = [&] { return r.range(-reach, kH + reach); };
+    const auto fx = [&] { return r.coord(-reach, kW + reach); };
+    const auto fy = [&] { return r.coord(-reach, kH + reach); };
     const auto extent = [&] { return r.range(-2, 25); };
     const int x0 = x();
     const int y0 = y();
@@ -198,10 +201,10 @@ void drawRandom(Canvas& c, std::uint64_t seed, const Scene& scene) {
         break;
     case 10:
     case 11: {
-        const int w = r.below(2) == 0 ? Scene::kSrcW : -Scene::kSrcW;
-        const int h = r.below(2) == 0 ? Scene::kSrcH : -Scene::kSrcH;
+        const int w = r.below(2) == 0 ? Scene::srcW : -Scene::srcW;
+        const int h = r.below(2) == 0 ? Scene::srcH : -Scene::srcH;
         c.copyPixels(x0, y0, x0 + extent(), y0 + extent(), scene.source.data(), w, h,
-                     r.range(-2, Scene::kSrcW), r.range(-2, Scene::kSrcH));
+                     r.range(-2, Scene::srcW), r.range(-2, Scene::srcH));
         break;
     }
     case 12: {
@@ -374,7 +377,7 @@ TEST(PixelPaths, EveryPrimitiveClipsAtEveryEdge) {
         {"copyPixels",
          [](Canvas& c, float x, float y, const Scene& s) {
              c.copyPixels(int(x) - 6, int(y) - 5, int(x) + 6, int(y) + 5, s.source.data(),
-                          -Scene::kSrcW, Scene::kSrcH, 1, 2);
+                          -Scene::srcW, Scene::srcH, 1, 2);
          }},
         {"drawImageRotated",
          [](Canvas& c, float x, float y, const Scene& s) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t kUntouched = 0x01020304u;
+constexpr std::uint32_t untouched = 0x01020304u;
 
 void fillDistinct(Image& image) {
     for (int i = 0; i < image.width * image.height; ++i) {
@@ -43,14 +43,14 @@ TEST(DrawImageRotated, WholeTurnsSampleExactPixels) {
     for (const TurnCase& c : cases) {
         Image image(8, c.size);
         fillDistinct(image);
-        GuardedCanvas g(8, c.size, kUntouched);
+        GuardedCanvas g(8, c.size, untouched);
         drawImageRotated(0, 0, 8, c.size, &g.canvas, &image, c.angle, 1.0f, 0.0f, 0.0f);
         for (int n = 0; n < c.size; ++n) {
             for (int m = 0; m < 8; ++m) {
                 const int sx = c.sourceX(m, n);
                 const int sy = c.sourceY(m, n);
                 const bool inside = sx > 1 && sx < 7 && sy > 1 && sy < c.size - 1;
-                EXPECT_EQ(g.at(m, n), inside ? imageAt(image, sx, sy) : kUntouched)
+                EXPECT_EQ(g.at(m, n), inside ? imageAt(image, sx, sy) : untouched)
                     << c.name << " at " << m << "," << n;
             }
         }
@@ -63,7 +63,7 @@ TEST(DrawImageRotated, HalfPixelOffsetAveragesFourNeighbours) {
         image.pixels[i] = 0;
     }
     image.pixels[2 * 6 + 2] = 0xFFFFFFFFu;
-    GuardedCanvas g(6, 6, kUntouched);
+    GuardedCanvas g(6, 6, untouched);
     // Sampling at (m + 0.5, n + 0.5): pixel (2, 2) is a quarter of each of
     // the four samples that touch it.
     drawImageRotated(0, 0, 6, 6, &g.canvas, &image, 0.0f, 1.0f, 0.5f, 0.5f);
@@ -71,7 +71,7 @@ TEST(DrawImageRotated, HalfPixelOffsetAveragesFourNeighbours) {
         EXPECT_EQ(g.at(x, y), 0x40404040u) << x << "," << y;
     }
     EXPECT_EQ(g.at(3, 3), 0u);
-    EXPECT_EQ(g.at(0, 0), kUntouched);
+    EXPECT_EQ(g.at(0, 0), untouched);
 }
 
 TEST(DrawImageRotated, EmptyBoxesAndImagesDrawNothing) {
@@ -115,7 +115,7 @@ TEST(DrawImageRotated, MatchesTheVec4Formulation) {
         const float scale = 0.6f + 0.05f * static_cast<float>(trial % 17);
         const float offsetX = 0.37f * static_cast<float>(trial % 7) - 1.0f;
         const float offsetY = 0.29f * static_cast<float>(trial % 5) - 0.6f;
-        GuardedCanvas g(30, 26, kUntouched);
+        GuardedCanvas g(30, 26, untouched);
         drawImageRotated(1, 2, 29, 25, &g.canvas, &image, angle, scale, offsetX, offsetY);
 
         const double theta = std::numbers::pi * angle;
@@ -127,7 +127,7 @@ TEST(DrawImageRotated, MatchesTheVec4Formulation) {
                 const float ry = static_cast<float>(n) - 23 * 0.5f;
                 const float sx = ca * rx - sa * ry + 23 * 0.5f + offsetX * scale;
                 const float sy = sa * rx + ca * ry + 19 * 0.5f + offsetY * scale;
-                std::uint32_t expected = kUntouched;
+                std::uint32_t expected = untouched;
                 if (1 < sx && sx < 22 && 1 < sy && sy < 18) {
                     const int ix = static_cast<int>(sx);
                     const int iy = static_cast<int>(sy);

@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr Color kBackground = 0x00102030;
+constexpr Color backgroundColor = 0x00102030;
 constexpr Color kInk = 0x00F0C040;
 
-// A canvas over its own pixel vector, filled with kBackground and ready to
+// A canvas over its own pixel vector, filled with backgroundColor and ready to
 // draw.
 struct TextCanvas {
-    TextCanvas(int w, int h) : pixels(w * h, kBackground), canvas(w, h, pixels.data()), w(w) {
+    TextCanvas(int w, int h) : pixels(w * h, backgroundColor), canvas(w, h, pixels.data()), w(w) {
         canvas.beginDraw();
     }
     Color at(int x, int y) const { return pixels[y * w + x]; }
@@ -30,7 +30,7 @@ struct TextCanvas {
     Box changed() const {
         Box b;
         for (int i = 0; i < static_cast<int>(pixels.size()); ++i) {
-            if (pixels[i] == kBackground)
+            if (pixels[i] == backgroundColor)
                 continue;
             const int x = i % w;
             const int y = i / w;
@@ -127,7 +127,7 @@ TEST(TextTest, CentresTheTextAndReturnsTheWidthFromItsStart) {
     // Ink carries the text colour and full coverage; background keeps its
     // colour with coverage 0.
     EXPECT_EQ(t.at(48, 5 + 7), 0xFF000000 | kInk);
-    EXPECT_EQ(t.at(49, 5 + 7) & 0x00FFFFFF, kBackground);
+    EXPECT_EQ(t.at(49, 5 + 7) & 0x00FFFFFF, backgroundColor);
 }
 
 TEST(TextTest, CentringFlagsAreWholeBytes) {
@@ -217,10 +217,10 @@ TEST(TextTest, NoColorWritesOnlyTheCoverage) {
     TextCanvas plain(30, 12);
     drawText(plain.canvas, 0, 0, 30, 12, "Hi!", nullptr, TextNoColor, kInk);
     for (int i = 0; i < static_cast<int>(plain.pixels.size()); ++i) {
-        EXPECT_EQ(plain.pixels[i] & 0x00FFFFFF, kBackground);
+        EXPECT_EQ(plain.pixels[i] & 0x00FFFFFF, backgroundColor);
         EXPECT_EQ(plain.pixels[i] >> 24, coloured.pixels[i] >> 24);
     }
-    EXPECT_EQ(plain.at(0, 0), 0xFF000000 | kBackground);
+    EXPECT_EQ(plain.at(0, 0), 0xFF000000 | backgroundColor);
 }
 
 TEST(TextTest, LeavesTheCallersStagesInPlace) {

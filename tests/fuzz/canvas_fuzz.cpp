@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kGuard = 32;
-constexpr std::uint32_t kGuardValue = 0xA5C3E1F0u;
+constexpr int guardMargin = 32;
+constexpr std::uint32_t guardValue = 0xA5C3E1F0u;
 
 class Bytes {
   public:
@@ -41,7 +41,7 @@ class Bytes {
 class GuardedCanvas : public Canvas {
   public:
     GuardedCanvas(int w, int h, bool bottomUp, bool fast, std::uint32_t seed)
-        : store(static_cast<std::size_t>(w * h + 2 * kGuard), kGuardValue), bottomUp(bottomUp) {
+        : store(static_cast<std::size_t>(w * h + 2 * guardMargin), guardValue), bottomUp(bottomUp) {
         width = w;
         height = h;
         fastPaths = fast;
@@ -54,11 +54,11 @@ class GuardedCanvas : public Canvas {
         bindMemoryAccess(address(0, 0), bottomUp ? -w : w);
     }
     std::uint32_t* address(int x, int y) {
-        return store.data() + kGuard + (bottomUp ? height - 1 - y : y) * width + x;
+        return store.data() + guardMargin + (bottomUp ? height - 1 - y : y) * width + x;
     }
     bool guardsIntact() const {
-        for (int i = 0; i < kGuard; ++i) {
-            if (store[i] != kGuardValue || store[store.size() - 1 - i] != kGuardValue) {
+        for (int i = 0; i < guardMargin; ++i) {
+            if (store[i] != guardValue || store[store.size() - 1 - i] != guardValue) {
                 return false;
             }
         }

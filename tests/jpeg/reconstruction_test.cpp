@@ -22,7 +22,7 @@ QuantTable flatQuant(std::uint8_t value) {
     return q;
 }
 
-TEST(JpegTables, ClampAndColourTerms) {
+TEST(JpegTables, ClampAndColorTerms) {
     const JpegTables& t = jpegTables();
     struct {
         int index, value;
@@ -278,7 +278,7 @@ TEST(Idct, VectorTransformMatchesTheScalarOne) {
 // The computed colour terms replace the tables during conversion: they must
 // be the tables' values for every pair of chroma samples, eight lanes at a
 // time, each lane seeing every value.
-TEST(ColourTerms, EqualTheTablesForEveryChromaPair) {
+TEST(ColorTerms, EqualTheTablesForEveryChromaPair) {
     const JpegTables& t = jpegTables();
     for (int cr = 0; cr < 256; ++cr)
         for (int first = 0; first < 256; first += 8)
@@ -288,7 +288,7 @@ TEST(ColourTerms, EqualTheTablesForEveryChromaPair) {
                     cbs[lane] = static_cast<std::uint8_t>(first + (lane + rotation) % 8);
                     crs[lane] = static_cast<std::uint8_t>(cr + lane * 37);
                 }
-                const ColourTerms terms = colourTerms(cbs, crs);
+                const ColorTerms terms = colourTerms(cbs, crs);
                 alignas(16) std::int16_t blue[8], green[8], red[8];
                 _mm_store_si128(reinterpret_cast<__m128i*>(blue), terms.blue);
                 _mm_store_si128(reinterpret_cast<__m128i*>(green), terms.green);

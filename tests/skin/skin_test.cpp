@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr Color kSkin = 0xFFD775A4;
+constexpr Color expectedSkin = 0xFFD775A4;
 
 Color pixelAt(const Image& image, int x, int y) {
     return image.pixels[y * image.width + x];
@@ -23,7 +23,7 @@ TEST(SkinTest, ColoursHaveTheirValues) {
     } cases[] = {
         {"colorGrey30", colorGrey30, 0x004D4D4D},         {"colorGrey10", colorGrey10, 0x001A1A1A},
         {"colorGrey20", colorGrey20, 0x00333333},         {"colorAccent", colorAccent, 0xFFBDA73B},
-        {"colorGrey57", colorGrey57, 0x00919191},         {"skinColor", skinColor(), kSkin},
+        {"colorGrey57", colorGrey57, 0x00919191},         {"skinColor", skinColor(), expectedSkin},
         {"lightSkinColor", lightSkinColor(), 0xFFD28AAD},
     };
     for (const auto& c : cases)
@@ -46,15 +46,15 @@ TEST(SkinTest, ArrowsAreSkinTrianglesOnTransparentBlack) {
         int opaque = 0;
         int clear = 0;
         for (int i = 0; i < c.width * c.height; ++i) {
-            opaque += c.image.pixels[i] == kSkin;
+            opaque += c.image.pixels[i] == expectedSkin;
             clear += c.image.pixels[i] == 0;
         }
         EXPECT_EQ(opaque, 9);
         EXPECT_EQ(clear, 6);
-        EXPECT_EQ(pixelAt(c.image, c.tipX, c.tipY), kSkin);
+        EXPECT_EQ(pixelAt(c.image, c.tipX, c.tipY), expectedSkin);
     }
     // The down arrow's rows narrow from 5 to 1 pixels.
-    EXPECT_EQ(pixelAt(arrowDownImage, 0, 0), kSkin);
+    EXPECT_EQ(pixelAt(arrowDownImage, 0, 0), expectedSkin);
     EXPECT_EQ(pixelAt(arrowDownImage, 0, 1), 0u);
     EXPECT_EQ(pixelAt(arrowDownImage, 1, 2), 0u);
 }
@@ -114,19 +114,20 @@ TEST(PanelBackgroundTest, TopRowsAreMirrored) {
 }
 
 TEST(PanelBackgroundTest, BandEdgesAndShadows) {
-    const Color bottomShadow = 0xFF000000 | (mixColor(0x7E000000, kSkin, 126) & 0x00FFFFFF);
+    const Color bottomShadow = 0xFF000000 | (mixColor(0x7E000000, expectedSkin, 126) & 0x00FFFFFF);
     const struct {
         int y;
         Color expected;
     } rows[] = {
-        {152, 0x00D28AAD}, {392, 0xFFD28AAD}, {393, kSkin}, {404, kSkin}, {419, bottomShadow},
+        {152, 0x00D28AAD},   {392, 0xFFD28AAD},   {393, expectedSkin},
+        {404, expectedSkin}, {419, bottomShadow},
     };
     for (const auto& r : rows)
         for (int x = 0; x < 680; ++x)
             ASSERT_EQ(pixelAt(panelBackgroundImage, x, r.y), r.expected) << x << "," << r.y;
     for (int y = 393; y <= 404; ++y)
         for (int x = 0; x < 680; ++x)
-            ASSERT_EQ(pixelAt(panelBackgroundImage, x, y), kSkin) << x << "," << y;
+            ASSERT_EQ(pixelAt(panelBackgroundImage, x, y), expectedSkin) << x << "," << y;
     // The shadow darkens towards the bottom edge, row by row (its first two
     // rows have alpha 0).
     for (int y = 406; y <= 419; ++y)

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr long EventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+constexpr long eventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                            ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
                            FocusChangeMask;
 
@@ -89,7 +89,7 @@ X11Window::X11Window(XWindow parentWindow, const char* name, void* userData, int
     attributes.background_pixmap = None; // every pixel is painted by the module
     attributes.border_pixel = 0;
     attributes.colormap = XCreateColormap(display, container, visual.visual, AllocNone);
-    attributes.event_mask = EventMask;
+    attributes.event_mask = eventMask;
     window = XCreateWindow(display, container, 0, 0, side(width), side(height), 0, visual.depth,
                            InputOutput, visual.visual,
                            CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
