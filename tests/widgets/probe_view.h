@@ -9,7 +9,7 @@
 #include "draw/canvas.h"
 #include "widgets/view.h"
 
-struct CallLog {
+struct ProbeLog {
     std::vector<std::string> calls;
     void add(const std::string& name, const char* what) { calls.push_back(name + " " + what); }
     std::string joined() const {
@@ -22,7 +22,7 @@ struct CallLog {
 
 class ProbeView : public View {
   public:
-    ProbeView(std::string name, Rect r, CallLog* log)
+    ProbeView(std::string name, Rect r, ProbeLog* log)
         : View(&r, nullptr, nullptr), name(std::move(name)), log(log) {}
     ~ProbeView() override { log->add(name, "destroyed"); }
 
@@ -54,7 +54,7 @@ class ProbeView : public View {
     }
 
     std::string name;
-    CallLog* log;
+    ProbeLog* log;
     bool takesPress = false;
     bool takesDouble = false;
     bool takesMove = false;

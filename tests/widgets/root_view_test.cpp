@@ -2,10 +2,10 @@
 // the root's handler passes them on.
 #include <gtest/gtest.h>
 
-#include "window/screen_canvas.h"
 #include "probe_view.h"
 #include "window/headless/headless_parent.h"
 #include "window/headless/headless_window.h"
+#include "window/screen_canvas.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class RootViewTest : public testing::Test {
     }
 
     HeadlessParent parent;
-    CallLog log;
+    ProbeLog log;
     View* root = nullptr;
     HeadlessWindow* window = nullptr;
     ProbeView* child = nullptr;

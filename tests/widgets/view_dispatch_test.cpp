@@ -21,7 +21,7 @@ TEST(ViewDispatch, HitTestsIncludeTheRightAndBottomEdges) {
         {10, 20, true},  {29, 39, true}, {30, 40, true},  {31, 30, false},
         {20, 41, false}, {9, 30, false}, {20, 19, false},
     };
-    CallLog log;
+    ProbeLog log;
     auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
     auto* target = new ProbeView("target", {10, 20, 30, 40}, &log);
     target->takesPress = true;
@@ -49,7 +49,7 @@ TEST(ViewDispatch, PressesGoNewestFirstToVisibleChildren) {
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "takers " << c.takers << ", hidden " << c.hidden);
-        CallLog log;
+        ProbeLog log;
         auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
         for (char name : std::string("abc")) {
             auto* kid = new ProbeView(std::string(1, name), {0, 0, 50, 50}, &log);
@@ -79,7 +79,7 @@ TEST(ViewDispatch, FocusMovesOnlyWhenAnotherViewTakesThePress) {
     };
     for (const FocusCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CallLog log;
+        ProbeLog log;
         auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
         auto* a = new ProbeView("a", {0, 0, 10, 10}, &log);
         auto* b = new ProbeView("b", {20, 0, 30, 10}, &log);
@@ -95,7 +95,7 @@ TEST(ViewDispatch, FocusMovesOnlyWhenAnotherViewTakesThePress) {
 }
 
 TEST(ViewDispatch, FocusLossRunsDownTheChainOfFocusChildren) {
-    CallLog log;
+    ProbeLog log;
     auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
     auto* page = new ProbeView("page", {0, 0, 50, 50}, &log);
     auto* knob = new ProbeView("knob", {0, 0, 10, 10}, &log);
@@ -125,7 +125,7 @@ TEST(ViewDispatch, FocusLossRunsDownTheChainOfFocusChildren) {
 TEST(ViewDispatch, AViewRemovingItselfDuringItsPressIsDestroyedAfterDispatch) {
     for (bool taken : {true, false}) {
         SCOPED_TRACE(taken ? "taken" : "declined");
-        CallLog log;
+        ProbeLog log;
         auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
         auto* below = new ProbeView("below", {0, 0, 50, 50}, &log);
         auto* popup = new ProbeView("popup", {0, 0, 50, 50}, &log);
@@ -148,7 +148,7 @@ TEST(ViewDispatch, AViewRemovingItselfDuringItsPressIsDestroyedAfterDispatch) {
 }
 
 TEST(ViewDispatch, AFocusChildRemovedByAnotherPressLosesNothingTwice) {
-    CallLog log;
+    ProbeLog log;
     auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
     auto* a = new ProbeView("a", {0, 0, 10, 10}, &log);
     auto* b = new ProbeView("b", {20, 0, 30, 10}, &log);
@@ -164,7 +164,7 @@ TEST(ViewDispatch, AFocusChildRemovedByAnotherPressLosesNothingTwice) {
 }
 
 TEST(ViewDispatch, DoubleClicksStopAtTheFirstTakerAndLeaveTheFocus) {
-    CallLog log;
+    ProbeLog log;
     auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
     auto* a = new ProbeView("a", {0, 0, 50, 50}, &log);
     auto* b = new ProbeView("b", {0, 0, 50, 50}, &log);
@@ -183,7 +183,7 @@ TEST(ViewDispatch, DoubleClicksStopAtTheFirstTakerAndLeaveTheFocus) {
 }
 
 TEST(ViewDispatch, ATrackedChildKeepsGettingMovesUntilItLetsGo) {
-    CallLog log;
+    ProbeLog log;
     auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
     auto* a = new ProbeView("a", {0, 0, 10, 10}, &log);
     auto* b = new ProbeView("b", {50, 50, 60, 60}, &log);

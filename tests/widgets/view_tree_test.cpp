@@ -6,7 +6,7 @@
 namespace {
 
 TEST(ViewTree, AdoptionMakesBoundsAbsoluteDownTheWholeSubtree) {
-    CallLog log;
+    ProbeLog log;
     auto* parent = new ProbeView("parent", {100, 50, 300, 200}, &log);
     auto* child = new ProbeView("child", {0, 0, 10, 10}, &log);
     auto* grandchild = new ProbeView("grandchild", {2, 3, 4, 5}, &log);
@@ -25,7 +25,7 @@ TEST(ViewTree, AdoptionMakesBoundsAbsoluteDownTheWholeSubtree) {
 }
 
 TEST(ViewTree, DrawsOldestFirstAndSkipsHiddenChildren) {
-    CallLog log;
+    ProbeLog log;
     ProbeView* root = new ProbeView("root", {0, 0, 50, 50}, &log);
     for (const char* name : {"a", "b", "c"})
         root->adoptChild(new ProbeView(name, {0, 0, 50, 50}, &log));
@@ -43,7 +43,7 @@ TEST(ViewTree, DrawsOldestFirstAndSkipsHiddenChildren) {
 }
 
 TEST(ViewTree, RemovingAStrangerReleasesNothing) {
-    CallLog log;
+    ProbeLog log;
     auto* root = new ProbeView("root", {0, 0, 50, 50}, &log);
     auto* child = new ProbeView("child", {0, 0, 10, 10}, &log);
     root->adoptChild(child);
@@ -67,7 +67,7 @@ TEST(ViewTree, RemovingAStrangerReleasesNothing) {
 }
 
 TEST(ViewTree, RemovingTheMiddleChildKeepsTheOthersInOrder) {
-    CallLog log;
+    ProbeLog log;
     auto* root = new ProbeView("root", {0, 0, 50, 50}, &log);
     ProbeView* kids[3];
     for (int i = 0; i < 3; ++i) {
@@ -85,7 +85,7 @@ TEST(ViewTree, RemovingTheMiddleChildKeepsTheOthersInOrder) {
 }
 
 TEST(ViewTree, AChildHeldElsewhereOutlivesItsParent) {
-    CallLog log;
+    ProbeLog log;
     auto* root = new ProbeView("root", {0, 0, 50, 50}, &log);
     auto* kept = new ProbeView("kept", {0, 0, 5, 5}, &log);
     root->addChild(kept); // the creator keeps its own reference
@@ -99,7 +99,7 @@ TEST(ViewTree, AChildHeldElsewhereOutlivesItsParent) {
 // A view meeting the area marks all its visible children; each of them passes
 // the area on only if it meets it too.
 TEST(ViewTree, InvalidateGoesDownOnlyThroughViewsThatMeetTheArea) {
-    CallLog log;
+    ProbeLog log;
     auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
     auto* left = new ProbeView("left", {0, 0, 40, 40}, &log);
     auto* leftItem = new ProbeView("leftItem", {0, 0, 5, 5}, &log);
@@ -148,7 +148,7 @@ TEST(ViewTree, UpdatePresentsExactlyWhatWasRepainted) {
     };
     for (const RepaintCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CallLog log;
+        ProbeLog log;
         auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
         auto* canvas = new PresentLog;
         root->canvas = canvas;
@@ -174,7 +174,7 @@ TEST(ViewTree, UpdatePresentsExactlyWhatWasRepainted) {
 }
 
 TEST(ViewTree, ABackdropMakesTheWholeViewRedrawWhenAnythingInsideIsDirty) {
-    CallLog log;
+    ProbeLog log;
     auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
     auto* canvas = new PresentLog;
     root->canvas = canvas;
