@@ -1,6 +1,7 @@
 #include "editor/editor_base.h"
 
 #include "editor/synth_plugin.h"
+#include "widgets/scoped_retain.h"
 #include "widgets/view.h"
 
 EditorBase::EditorBase(SynthPlugin* synth) : EditorInterface(synth) {
@@ -24,11 +25,9 @@ void EditorBase::idle() {
     if (root->window) {
         // An X11 window has a display connection of its own that the host's
         // loop never drains; elsewhere this delivers nothing.
-        root->refCount += 1;
+        ScopedRetain held(root);
         root->window->pumpOwnEvents();
-        const bool closed = rootView != root;
-        root->release();
-        if (closed)
+        if (rootView != root)
             return;
     }
     root->update();
@@ -36,11 +35,10 @@ void EditorBase::idle() {
 
 void EditorBase::modalIdle() {
     if (View* root = rootView; root && root->window) {
-        root->refCount += 1;
+        ScopedRetain held(root);
         root->window->pumpMessages(0);
         if (rootView == root)
             root->window->sleep(1.0f);
-        root->release();
     }
     if (synth)
         synth->synthIdle();

@@ -2,9 +2,10 @@
 // the screen canvas, and turns the window's numbered events into dispatch
 // down the tree. A paint request only copies pixels again: the canvas always
 // holds the whole panel as last drawn.
-#include "window/screen_canvas.h"
+#include "widgets/scoped_retain.h"
 #include "widgets/view.h"
 #include "window/platform_window.h"
+#include "window/screen_canvas.h"
 
 void View::createRootWindow(void* parentWindow) {
     const int width = bounds.right - bounds.left;
@@ -20,7 +21,7 @@ int View::handleRootEvent(Window* window, std::uint32_t code, void* payload) {
         return 0;
     // A handler can close the editor through the nested message pump; the
     // root must outlive the dispatch it is running.
-    root->refCount += 1;
+    ScopedRetain held(root);
     ViewContext ctx = {window, root->canvas};
     int result = 0;
     switch (code) {
@@ -47,6 +48,5 @@ int View::handleRootEvent(Window* window, std::uint32_t code, void* payload) {
     default:
         break;
     }
-    root->release();
     return result;
 }

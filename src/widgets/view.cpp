@@ -1,6 +1,7 @@
 #include "widgets/view.h"
 
 #include "draw/canvas.h"
+#include "widgets/scoped_retain.h"
 
 View::View(const Rect* bounds, void* parentWindow, ModalOwner* owner)
     : bounds(*bounds), owner(owner) {
@@ -184,97 +185,76 @@ View::ChildLink* View::findLink(const View* child) const {
 }
 
 void View::loseFocusChild(ViewContext* ctx) {
-    View* lost = focusChild;
-    lost->refCount += 1;
+    ScopedRetain lost(focusChild);
     lost->focusLost(ctx);
-    if (focusChild == lost)
+    if (focusChild == lost.get())
         focusChild = nullptr;
-    lost->release();
 }
 
-// The offered child is held by an extra reference while its handler runs,
-// because the handler may pump messages that remove it from the tree. When
-// that happens the press goes no further: the tree it was aimed at changed.
-bool View::mouseDown(ViewContext* ctx, const PointPayload* pt) {
+// A handler may pump messages that remove its own view, or this one, from the
+// tree. Every level of a dispatch holds the child it called into, so each view
+// on the way down outlives the call; the walk only goes on from a child that is
+// still linked here.
+template <class Visit> bool View::walkChildrenHeld(const PointPayload* pt, Visit visit) {
     for (ChildLink* link = children.next; link;) {
         View* child = link->child;
-        if (!child->visible || !child->contains(pt)) {
+        if (pt && (!child->visible || !child->contains(pt))) {
             link = link->next;
             continue;
         }
-        child->refCount += 1;
-        if (child->mouseDown(ctx, pt)) {
-            if (focusChild && focusChild != child)
-                loseFocusChild(ctx);
-            // A child removed while handling the press must not become the
-            // focus child: nothing would ever clear the pointer.
-            if (!focusChild && hasChild(child)) {
-                focusChild = child;
-                child->focusGained(ctx);
-            }
-            child->release();
+        ScopedRetain held(child);
+        if (visit(child))
             return true;
-        }
         ChildLink* at = findLink(child);
-        child->release();
         if (!at)
-            break;
+            return false;
         link = at->next;
     }
+    return false;
+}
+
+// When the offered child leaves the tree during its press, the press goes no
+// further: the tree it was aimed at changed.
+bool View::mouseDown(ViewContext* ctx, const PointPayload* pt) {
+    const bool taken = walkChildrenHeld(pt, [&](View* child) {
+        if (!child->mouseDown(ctx, pt))
+            return false;
+        if (focusChild && focusChild != child)
+            loseFocusChild(ctx);
+        // A child removed while handling the press must not become the
+        // focus child: nothing would ever clear the pointer.
+        if (!focusChild && hasChild(child)) {
+            focusChild = child;
+            child->focusGained(ctx);
+        }
+        return true;
+    });
+    if (taken)
+        return true;
     if (focusChild)
         loseFocusChild(ctx);
     return false;
 }
 
 bool View::doubleClick(ViewContext* ctx, const PointPayload* pt, bool rightButton) {
-    for (ChildLink* link = children.next; link;) {
-        View* child = link->child;
-        if (!child->visible || !child->contains(pt)) {
-            link = link->next;
-            continue;
-        }
-        child->refCount += 1;
-        const bool taken = child->doubleClick(ctx, pt, rightButton);
-        ChildLink* at = findLink(child);
-        child->release();
-        if (taken)
-            return true;
-        if (!at)
-            break;
-        link = at->next;
-    }
-    return false;
+    return walkChildrenHeld(pt,
+                            [&](View* child) { return child->doubleClick(ctx, pt, rightButton); });
 }
 
 bool View::mouseMove(ViewContext* ctx, const PointPayload* pt) {
     if (trackedChild && trackedChild->visible) {
-        View* tracked = trackedChild;
-        tracked->refCount += 1;
-        const bool taken = tracked->mouseMove(ctx, pt);
-        tracked->release();
-        if (taken)
+        ScopedRetain tracked(trackedChild);
+        if (tracked->mouseMove(ctx, pt))
             return true;
     }
     trackedChild = nullptr;
-    for (ChildLink* link = children.next; link;) {
-        View* child = link->child;
-        if (!child->visible || !child->contains(pt)) {
-            link = link->next;
-            continue;
-        }
-        child->refCount += 1;
-        const bool taken = child->mouseMove(ctx, pt);
-        ChildLink* at = findLink(child);
-        if (taken && at)
+    return walkChildrenHeld(pt, [&](View* child) {
+        if (!child->mouseMove(ctx, pt))
+            return false;
+        if (hasChild(child))
             trackedChild = child;
-        child->release();
-        if (taken)
-            return true;
-        if (!at)
-            break;
-        link = at->next;
-    }
-    return false;
+        return true;
+    });
 }
 
 void View::focusGained(ViewContext*) {
@@ -296,16 +276,10 @@ void View::dropFocus(ViewContext* ctx) {
 }
 
 void View::update() {
-    for (ChildLink* link = children.next; link;) {
-        View* child = link->child;
-        child->refCount += 1;
+    walkChildrenHeld(nullptr, [](View* child) {
         child->update();
-        ChildLink* at = findLink(child);
-        child->release();
-        if (!at)
-            break;
-        link = at->next;
-    }
+        return false;
+    });
     // Only a real root can repaint: it alone has a canvas to draw into.
     if (parent || !canvas || !needsRepaint())
         return;

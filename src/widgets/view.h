@@ -7,8 +7,8 @@
 // Dispatch is re-entrant: a control's mouseDown runs its own tracking loop
 // and pumps window messages through modalIdle, so events and repaints pass
 // through the tree while that press is still being handled, and a view may be
-// removed from the tree by its own handler. Every child is held by an extra
-// reference while one of its handlers runs.
+// removed from the tree by its own handler. Every child is held by a
+// ScopedRetain while one of its handlers runs (walkChildrenHeld).
 #pragma once
 
 #include <cstdint>
@@ -109,6 +109,12 @@ class View {
     static int handleRootEvent(Window* window, std::uint32_t code, void* payload);
 
     ChildLink* findLink(const View* child) const;
+    // Offers the children, newest first, to visit(child), each held by a
+    // ScopedRetain while visit runs: the visible children under pt, or every
+    // child when pt is null. Answers true as soon as visit does; stops and
+    // answers false when the visited child is no longer ours, because the tree
+    // the walk was aimed at changed, or after the last child.
+    template <class Visit> bool walkChildrenHeld(const PointPayload* pt, Visit visit);
     // Sends focusLost to the focus child and forgets it.
     void loseFocusChild(ViewContext* ctx);
     void releaseAllLinks();

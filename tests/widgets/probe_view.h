@@ -1,5 +1,6 @@
 // A view that writes every call it receives into a shared log, and can be
-// told to take presses, double clicks and moves or to run a hook on a press.
+// told to take presses, double clicks and moves or to run a hook inside a
+// press, a double click, a move or an update (updates are not logged).
 #pragma once
 
 #include <functional>
@@ -38,11 +39,20 @@ class ProbeView : public View {
     }
     bool doubleClick(ViewContext* ctx, const PointPayload* pt, bool right) override {
         log->add(name, right ? "right double" : "double");
+        if (onDouble)
+            onDouble(this);
         return View::doubleClick(ctx, pt, right) || takesDouble;
     }
     bool mouseMove(ViewContext* ctx, const PointPayload* pt) override {
         log->add(name, "move");
+        if (onMove)
+            onMove(this);
         return View::mouseMove(ctx, pt) || takesMove;
+    }
+    void update() override {
+        if (onUpdate)
+            onUpdate(this);
+        View::update();
     }
     void focusGained(ViewContext* ctx) override {
         log->add(name, "gained");
@@ -59,6 +69,9 @@ class ProbeView : public View {
     bool takesDouble = false;
     bool takesMove = false;
     std::function<void(ProbeView*)> onPress;
+    std::function<void(ProbeView*)> onDouble;
+    std::function<void(ProbeView*)> onMove;
+    std::function<void(ProbeView*)> onUpdate;
 };
 
 // A canvas that only remembers what it was asked to present.

@@ -147,6 +147,77 @@ TEST(ViewDispatch, AViewRemovingItselfDuringItsPressIsDestroyedAfterDispatch) {
     }
 }
 
+// A popup closing from inside one of its items' handlers takes the item and
+// itself out of the tree: the dispatch is still running inside both, and each
+// must outlive the call it is in. Each walk over the children is exercised,
+// and the move that goes straight to the tracked child.
+TEST(ViewDispatch, AHandlerRemovingItsViewAndThatViewsParentLeavesBothAliveUntilItReturns) {
+    using Hook = std::function<void(ProbeView*)> ProbeView::*;
+    const PointPayload pt = {5, 5};
+    struct NestedCase {
+        const char* name;
+        Hook hook;
+        bool taken;
+        std::function<bool(View*)> dispatch;
+        const char* calls;
+    };
+    const NestedCase cases[] = {
+        {"press taken", &ProbeView::onPress, true,
+         [&](View* root) { return root->mouseDown(&noContext, &pt); },
+         "root press, popup press, item press, "},
+        {"press declined", &ProbeView::onPress, false,
+         [&](View* root) { return root->mouseDown(&noContext, &pt); },
+         "root press, popup press, item press, "},
+        {"double click", &ProbeView::onDouble, true,
+         [&](View* root) { return root->doubleClick(&noContext, &pt, false); },
+         "root double, popup double, item double, "},
+        {"move", &ProbeView::onMove, true,
+         [&](View* root) { return root->mouseMove(&noContext, &pt); },
+         "root move, popup move, item move, "},
+        {"move while both track it", &ProbeView::onMove, true,
+         [](View* root) {
+             View* popup = root->children.next->child;
+             root->trackedChild = popup;
+             popup->trackedChild = popup->children.next->child;
+             const PointPayload away = {80, 80};
+             return root->mouseMove(&noContext, &away);
+         },
+         "root move, popup move, item move, "},
+        {"update", &ProbeView::onUpdate, false,
+         [](View* root) {
+             root->update();
+             return false;
+         },
+         ""},
+    };
+    for (const NestedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeLog log;
+        auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
+        auto* popup = new ProbeView("popup", {0, 0, 50, 50}, &log);
+        auto* item = new ProbeView("item", {0, 0, 10, 10}, &log);
+        item->takesPress = item->takesDouble = item->takesMove = c.taken;
+        item->*c.hook = [&log](ProbeView* self) {
+            View* closing = self->parent;
+            closing->removeChild(self);
+            log.add(self->name, "removed");
+            closing->parent->removeChild(closing);
+            log.add(static_cast<ProbeView*>(closing)->name, "removed");
+        };
+        popup->adoptChild(item);
+        root->adoptChild(popup);
+        log.calls.clear();
+
+        EXPECT_EQ(c.dispatch(root), c.taken);
+        EXPECT_EQ(log.joined(), std::string(c.calls) +
+                                    "item removed, popup removed, item destroyed, popup destroyed");
+        EXPECT_EQ(root->children.next, nullptr);
+        EXPECT_EQ(root->focusChild, nullptr);
+        EXPECT_EQ(root->trackedChild, nullptr);
+        root->release();
+    }
+}
+
 TEST(ViewDispatch, AFocusChildRemovedByAnotherPressLosesNothingTwice) {
     ProbeLog log;
     auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
