@@ -22,10 +22,10 @@ void EditorBase::idle() {
     View* root = rootView;
     if (!root)
         return;
+    ScopedRetain held(root);
     if (root->window) {
         // An X11 window has a display connection of its own that the host's
         // loop never drains; elsewhere this delivers nothing.
-        ScopedRetain held(root);
         root->window->pumpOwnEvents();
         if (rootView != root)
             return;
