@@ -1,14 +1,9 @@
 #include "editor/editor_base.h"
 
-#include "editor/synth_plugin.h"
 #include "widgets/view.h"
 
-EditorBase::EditorBase(SynthPlugin* synth) : EditorInterface(synth) {
-    if (synth) {
-        synth->flags |= HasEditor;
-        synth->editor = this;
-    }
-}
+EditorBase::EditorBase(SynthPlugin* synth)
+    : EditorInterface(synth), synthCalls(synth, static_cast<EditorInterface*>(this)) {}
 
 bool EditorBase::getRect(EditorRect** out) {
     *out = &rect;
@@ -42,7 +37,6 @@ void EditorBase::modalIdle() {
             root->window->sleep(1.0f);
         root->release();
     }
-    if (synth)
-        synth->synthIdle();
+    synthCalls.synthIdle();
     idle();
 }
