@@ -32,9 +32,10 @@ std::string logCall(const char* name, const std::string& arguments) {
     return std::string(name) + "(" + arguments + ")";
 }
 
+// Nine significant digits tell every float apart.
 std::string logNumber(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
+    std::snprintf(text, sizeof text, "%.9g", value);
     return text;
 }
 

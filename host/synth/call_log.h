@@ -9,7 +9,8 @@
 //   vendorCommand(CmdLoadWave) -> 0x4012 ""      file results in hexadecimal
 //   editor: setParameter(16, 0.25)               the synthesizer calling the editor
 //   host: automateParameter(16, 0.25)            an action of the music host
-// Numbers are printed with %g; texts escape '"', '\' and control characters.
+// Numbers are printed with %.9g, enough to tell any two floats apart; texts
+// escape '"', '\' and control characters.
 #pragma once
 
 #include <cstdio>

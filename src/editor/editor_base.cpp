@@ -1,15 +1,10 @@
 #include "editor/editor_base.h"
 
-#include "editor/synth_plugin.h"
 #include "widgets/scoped_retain.h"
 #include "widgets/view.h"
 
-EditorBase::EditorBase(SynthPlugin* synth) : EditorInterface(synth) {
-    if (synth) {
-        synth->flags |= HasEditor;
-        synth->editor = this;
-    }
-}
+EditorBase::EditorBase(SynthPlugin* synth)
+    : EditorInterface(synth), synthCalls(synth, static_cast<EditorInterface*>(this)) {}
 
 bool EditorBase::getRect(EditorRect** out) {
     *out = &rect;
@@ -40,7 +35,6 @@ void EditorBase::modalIdle() {
         if (rootView == root)
             root->window->sleep(1.0f);
     }
-    if (synth)
-        synth->synthIdle();
+    synthCalls.synthIdle();
     idle();
 }

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "editor/synth_calls.h"
 #include "widgets/modal_owner.h"
 
-class SynthPlugin;
 class View;
 
 struct EditorRect {
@@ -35,6 +35,7 @@ class EditorInterface {
     EditorInterface& operator=(const EditorInterface&) = delete;
 
     void* systemWindow = nullptr;
+    // Not called directly: EditorBase's synthCalls is the way in.
     SynthPlugin* synth;
 };
 
@@ -50,6 +51,8 @@ class EditorBase : public EditorInterface {
 
     EditorRect rect = {};
     View* rootView = nullptr;
+    // Every call into the synthesizer goes through here.
+    SynthCalls synthCalls;
 
   protected:
     // The root view's way back to modalIdle. A member rather than a second

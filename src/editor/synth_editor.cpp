@@ -1,6 +1,5 @@
 #include "editor/synth_editor.h"
 
-#include "editor/synth_plugin.h"
 #include "skin/skin.h"
 #include "widgets/view.h"
 
@@ -10,9 +9,8 @@ SynthEditor::SynthEditor(SynthPlugin* synth)
     // The panel is exactly as large as its background.
     rect = {0, 0, static_cast<std::int16_t>(panelBackgroundImage.height),
             static_cast<std::int16_t>(panelBackgroundImage.width)};
-    const int n = synth->parameterCount > 0 ? synth->parameterCount : 0;
-    controls = new Control*[n];
-    valueLabels = new Label*[n];
+    controls = new Control*[parameterTableSize];
+    valueLabels = new Label*[parameterTableSize];
     clearBindings();
 }
 
@@ -26,7 +24,7 @@ SynthEditor::~SynthEditor() {
 
 void SynthEditor::clearBindings() {
     if (controls) {
-        for (int i = synth->parameterCount - 1; i >= 0; --i) {
+        for (int i = parameterTableSize - 1; i >= 0; --i) {
             valueLabels[i] = nullptr;
             controls[i] = nullptr;
         }
@@ -62,6 +60,13 @@ void SynthEditor::close() {
         root->release();
 }
 
-// No control is bound before the panel is built, so an automated value has
-// nothing to move yet.
+Control* SynthEditor::boundControl(int index) const {
+    if (!controls || index < 0 || index >= parameterTableSize)
+        return nullptr;
+    return controls[index];
+}
+
+// Until the panel's controls exist no control is ever bound, so an automated
+// value finds nothing to move; with them, it finds its control through
+// boundControl, which keeps every index away from the tables' ends.
 void SynthEditor::setParameter(int, float) {}

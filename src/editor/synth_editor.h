@@ -2,9 +2,9 @@
 // pages and the listeners through which the panel's controls report.
 #pragma once
 
-#include "pixels/color.h"
 #include "editor/editor_base.h"
 #include "editor/listeners.h"
+#include "pixels/color.h"
 
 class Control;
 class Label;
@@ -14,6 +14,9 @@ class Panel;
 class PushButton;
 
 constexpr int PageCount = 4;
+// The panel binds parameters 0 to 105, so its tables have one entry for each,
+// whatever count the synthesizer reports.
+constexpr int parameterTableSize = 106;
 
 class SynthEditor : public EditorBase {
   public:
@@ -24,6 +27,9 @@ class SynthEditor : public EditorBase {
     // Drops the panel; the editor keeps its state for the next open.
     void close() override;
     void setParameter(int index, float value) override;
+    // The control bound to parameter index, or null when none is or the index
+    // lies outside the tables.
+    Control* boundControl(int index) const;
 
     Control** controls = nullptr;
     Label** valueLabels = nullptr;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -66,11 +68,21 @@ TEST(CallLog, OneLinePerCallWithArgumentsAndResult) {
         (Lines{"getParameterValue(3) -> 0.5", "changeParameter(41, 0.25)",
                "readParameterName(41) -> \"filter frequency\"",
                "readParameterDisplay(41) -> \"112 Hz\"",
-               "vendorCommand(CmdChoiceText, parameter 16, value 0.428571) -> 1 \"square\"",
+               "vendorCommand(CmdChoiceText, parameter 16, value 0.428571433) -> 1 \"square\"",
                "vendorCommand(CmdVoiceCount) -> 0", "readParameterProperties(16) -> true 0..8",
                "selectProgram(2)", "getProgramIndex() -> 2",
                "readProgramNameAt(0, 200) -> false \"\"", "vendorCommand(tag 0x1, command 6) -> 0",
                "vendorCommand(CmdLoadInstrument) -> 0x4100"}));
+}
+
+// Two values the synthesizer can tell apart never share a line in the log.
+TEST(CallLog, NumbersReadBackAsTheSameFloat) {
+    for (float value : {0.1f, 1.0f / 3.0f, std::nextafter(0.5f, 1.0f), 1e-7f, 16777215.0f}) {
+        const std::string text = logNumber(value);
+        EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
+    }
+    EXPECT_EQ(logNumber(0.25f), "0.25");
+    EXPECT_EQ(logNumber(1.0f), "1");
 }
 
 TEST(CallLog, IsWrittenThroughToTheFileTheHostNames) {
