@@ -13,7 +13,7 @@ class PopupButton;
 class Panel;
 class PushButton;
 
-constexpr int PageCount = 4;
+constexpr int pageCount = 4;
 // The panel binds parameters 0 to 105, so its tables have one entry for each,
 // whatever count the synthesizer reports.
 constexpr int parameterTableSize = 106;
@@ -40,8 +40,8 @@ class SynthEditor : public EditorBase {
     Label* programNumberLabel = nullptr;
     Label* programNameLabel = nullptr;
     PopupButton* programSelector = nullptr;
-    Panel* pages[PageCount] = {};
-    PushButton* pageTabs[PageCount] = {};
+    Panel* pages[pageCount] = {};
+    PushButton* pageTabs[pageCount] = {};
     int currentPage = 0;
     int lastProgram = -1;
     int lastVoiceCount = -1;
