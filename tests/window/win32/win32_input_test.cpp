@@ -115,6 +115,7 @@ TEST_F(Win32Input, SetCursorPutsItOnTheWindowsOriginAndLeavesItFree) {
 TEST_F(Win32Input, RealDoubleClicksWithTheFallback) {
     const POINT origin = childOrigin();
     ASSERT_TRUE(xdotool("mousemove " + at(origin.x + 20, origin.y + 30)));
+    ASSERT_TRUE(cursorAt(origin.x + 20, origin.y + 30));
     struct Case {
         int button;
         std::uint32_t down;
@@ -145,6 +146,7 @@ TEST_F(Win32Input, RealDoubleClicksWithTheFallback) {
 TEST_F(Win32Input, RealWheelNotchesAreWholeSteps) {
     const POINT origin = childOrigin();
     ASSERT_TRUE(xdotool("mousemove " + at(origin.x + 20, origin.y + 30)));
+    ASSERT_TRUE(cursorAt(origin.x + 20, origin.y + 30));
     SetForegroundWindow(host);
     SetFocus(ms32->hwnd);
     ASSERT_TRUE(xdotool("click 4 click 5"));
@@ -165,6 +167,7 @@ LRESULT CALLBACK countRepeats(int code, WPARAM wParam, LPARAM lParam) {
 TEST_F(Win32Input, RealHeldKeyIsReportedDownOnce) {
     const POINT origin = childOrigin();
     ASSERT_TRUE(xdotool("mousemove " + at(origin.x + 10, origin.y + 10)));
+    ASSERT_TRUE(cursorAt(origin.x + 10, origin.y + 10));
     SetForegroundWindow(host);
     SetFocus(ms32->hwnd);
     repeatsSeen = 0;
