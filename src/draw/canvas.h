@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "draw/pixel_op_kinds.h"
 #include "pixels/color.h"
 
 struct PixelSink;
@@ -13,24 +14,6 @@ struct PixelSink;
 using PixelWriter = void (*)(PixelSink& sink);
 using PixelReader = std::uint32_t (*)(PixelSink& sink);
 using PixelOpApply = void (*)(PixelSink& sink);
-
-enum PixelOpKind : int {
-    OpNone = 0,
-    OpBlend = 1,
-    OpAnd = 2,
-    OpOr = 3,
-    OpXor = 4,
-    OpAddBiased = 5,
-    OpSubtractBiased = 6,
-    OpAddBiasedDouble = 7,
-    OpMultiply = 8,
-    OpChecker = 9,
-    OpGammaMap = 10,
-    OpWriteAlpha = 12,
-    OpBlendSourceAlpha = 13,
-    OpBlendDestAlpha = 14,
-    OpColorKey = 15,
-};
 
 // One pushed stage; the canvas owns the nodes, linked in push order.
 struct PixelOp {
@@ -132,6 +115,9 @@ class Canvas {
     bool drawEnabled = false;
     // Off only in tests that compare the run loops with the per-pixel chain.
     bool fastPaths = true;
+    // Pixels of runs, counted by the loop that wrote them; tests read them to
+    // see that each stage kind takes the loop its entry names.
+    std::uint64_t runPixels[runLoopCount] = {};
 
   protected:
     // The filled rectangle every fillRect and filled drawRect share.

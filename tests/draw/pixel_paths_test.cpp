@@ -306,26 +306,14 @@ void runScene(const std::vector<int>& kinds, std::uint64_t seed) {
 }
 
 TEST(PixelPaths, FastPathsMatchTheChainForEveryStage) {
-    const std::vector<std::vector<int>> chains = {
-        {},
-        {OpBlend},
-        {OpAnd},
-        {OpOr},
-        {OpXor},
-        {OpAddBiased},
-        {OpSubtractBiased},
-        {OpAddBiasedDouble},
-        {OpMultiply},
-        {OpChecker},
-        {OpGammaMap},
-        {OpWriteAlpha},
-        {OpBlendSourceAlpha},
-        {OpBlendDestAlpha},
-        {OpColorKey},
-        {OpBlend, OpXor},
-        {OpChecker, OpBlendSourceAlpha},
-        {OpColorKey, OpMultiply},
-    };
+    // No stage, each listed kind alone, and a few chains of two.
+    std::vector<std::vector<int>> chains = {{}};
+    for (PixelOpKind kind : pixel_ops::allKinds) {
+        chains.push_back({kind});
+    }
+    chains.push_back({OpBlend, OpXor});
+    chains.push_back({OpChecker, OpBlendSourceAlpha});
+    chains.push_back({OpColorKey, OpMultiply});
     for (const std::vector<int>& chain : chains) {
         for (std::uint64_t seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE(testing::Message() << "first stage " << (chain.empty() ? 0 : chain[0])
