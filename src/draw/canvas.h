@@ -129,6 +129,32 @@ class Canvas {
     void freeChain();
 };
 
+// Pushes a stage for the life of the scope and pops it at the end, so that
+// the stages a primitive or a group of them draws under are always taken off
+// again, in reverse order when scopes nest. A kind that adds no stage pushes
+// nothing and pops nothing, leaving the stages around it in place. The chain
+// must not be replaced (setOp, beginDraw, endDraw) while a ScopedOp lives.
+class ScopedOp {
+  public:
+    ScopedOp(Canvas& canvas, int kind, std::uint32_t param)
+        : canvas(canvas), pushed(pixel_ops::addsStage(kind)) {
+        if (pushed) {
+            canvas.pushOp(kind, param);
+        }
+    }
+    ~ScopedOp() {
+        if (pushed) {
+            canvas.popOp();
+        }
+    }
+    ScopedOp(const ScopedOp&) = delete;
+    ScopedOp& operator=(const ScopedOp&) = delete;
+
+  private:
+    Canvas& canvas;
+    bool pushed;
+};
+
 // A canvas over an ordinary buffer, rows top-down: pixel (x, y) is
 // pixels[y * width + x]. The buffer is borrowed when given, else owned.
 class MemoryCanvas : public Canvas {

@@ -54,6 +54,18 @@ inline constexpr PixelOpKind allKinds[] = {
 #undef VORN_KIND
 };
 
+// Whether pushOp(kind, ...) adds a stage: only for the listed kinds.
+constexpr bool addsStage(int kind) {
+    switch (kind) {
+#define VORN_ADDS(kind, value, reads, colorRun, sourceRun) case kind:
+        VORN_PIXEL_OP_KINDS(VORN_ADDS)
+#undef VORN_ADDS
+        return true;
+    default:
+        return false;
+    }
+}
+
 constexpr bool readsDestination(PixelOpKind k) {
     switch (k) {
 #define VORN_READS(kind, value, reads, colorRun, sourceRun)                                        \

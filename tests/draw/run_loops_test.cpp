@@ -114,6 +114,7 @@ TEST(RunLoops, TheChainKnowsEveryListedKindAndNoOther) {
         canvas.pushOp(value, 0);
         const bool isListed = std::find(listed.begin(), listed.end(), value) != listed.end();
         ASSERT_EQ(canvas.sink.head != nullptr, isListed) << value;
+        EXPECT_EQ(pixel_ops::addsStage(value), isListed) << value;
         if (isListed) {
             EXPECT_EQ(canvas.sink.head->kind, value);
             EXPECT_NE(canvas.sink.head->apply, nullptr);
