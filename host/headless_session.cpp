@@ -131,18 +131,22 @@ bool HeadlessSession::setVoices(int count, std::string& error) {
     return false;
 }
 
-bool HeadlessSession::writeScreen(const std::string& path, std::string& error) {
+bool HeadlessSession::readScreen(std::vector<std::uint32_t>& pixels, std::string& error) {
     HeadlessWindow* window = parent.window;
     if (!window) {
         error = "the editor is closed here, so there is no screen to write";
         return false;
     }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
-                                      static_cast<std::size_t>(height));
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     if (!window->readScreen(pixels.data(), width, height)) {
         error = "the editor's window has no screen of " + std::to_string(width) + " x " +
                 std::to_string(height);
         return false;
     }
-    return writePngFile(path, pixels.data(), width, height, error);
+    return true;
+}
+
+bool HeadlessSession::writeScreen(const std::string& path, std::string& error) {
+    std::vector<std::uint32_t> pixels;
+    return readScreen(pixels, error) && writePngFile(path, pixels.data(), width, height, error);
 }

@@ -7,6 +7,7 @@
 #include "script.h"
 #include "window/headless/headless_parent.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class HeadlessSession {
     bool isOpen() const { return parent.window != nullptr; }
     // Replays steps in order; false with "line N: ..." in error.
     bool run(const std::vector<ScriptStep>& steps, std::string& error);
+    // What the screen canvas holds now, rows top first, 0x..RRGGBB.
+    bool readScreen(std::vector<std::uint32_t>& pixels, std::string& error);
     // Writes what the screen canvas holds now as a PNG.
     bool writeScreen(const std::string& path, std::string& error);
 
