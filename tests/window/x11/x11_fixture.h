@@ -98,6 +98,13 @@ struct HostedWindow : ::testing::Test {
             milliseconds);
     }
 
+    // Handles every event the server has sent the module's window so far;
+    // the round trip makes sure they have all arrived.
+    void drainOwnEvents() {
+        XSync(x11->display, False);
+        window->pumpOwnEvents();
+    }
+
     // Where the child's top-left pixel is on the screen.
     void childOrigin(int& x, int& y) {
         XWindow child;
@@ -114,6 +121,20 @@ struct HostedWindow : ::testing::Test {
         unsigned int mask;
         XQueryPointer(hostDisplay, DefaultRootWindow(hostDisplay), &root, &child, &x, &y, &windowX,
                       &windowY, &mask);
+    }
+
+    // Waits until the server's pointer is at (x, y): xdotool's moves are
+    // queued as input, which the server may handle after xdotool has gone.
+    ::testing::AssertionResult pointerAt(int x, int y) {
+        int seenX = -1;
+        int seenY = -1;
+        if (waitUntil([&] {
+                pointer(seenX, seenY);
+                return seenX == x && seenY == y;
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the pointer is at " << seenX << ", " << seenY << ", not at " << x << ", " << y;
     }
 
     // Sends a synthetic event to the child, as another client may.
