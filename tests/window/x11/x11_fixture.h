@@ -50,6 +50,20 @@ inline void* asParent(XWindow window) {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
 }
 
+// The host's window: an override-redirect top-level, shown and raised, so that
+// no window manager is needed to place it.
+inline XWindow createHostWindow(Display* display) {
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0x404040;
+    const XWindow host = XCreateWindow(display, DefaultRootWindow(display), HostX, HostY, HostWidth,
+                                       HostHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, host);
+    XSync(display, False);
+    return host;
+}
+
 struct HostedWindow : ::testing::Test {
     // The host's side: its own connection, as a real host has.
     Display* hostDisplay = nullptr;
@@ -61,14 +75,7 @@ struct HostedWindow : ::testing::Test {
     void SetUp() override {
         hostDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(hostDisplay, nullptr) << "no X display";
-        XSetWindowAttributes attributes = {};
-        attributes.override_redirect = True;
-        attributes.background_pixel = 0x404040;
-        host = XCreateWindow(hostDisplay, DefaultRootWindow(hostDisplay), HostX, HostY, HostWidth,
-                             HostHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
-                             CWOverrideRedirect | CWBackPixel, &attributes);
-        XMapRaised(hostDisplay, host);
-        XSync(hostDisplay, False);
+        host = createHostWindow(hostDisplay);
         window.reset(createPlatformWindow(asParent(host), "editor", &log, ChildWidth, ChildHeight,
                                           EventLog::handle));
         x11 = dynamic_cast<X11Window*>(window.get());
