@@ -12,6 +12,8 @@
 #include "widgets/image_view.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
+#include "widgets/popup_button.h"
+#include "widgets/radio_group.h"
 #include "widgets/slider.h"
 #include "widgets/text_box.h"
 #include "widgets/toggle_button.h"
@@ -191,7 +193,12 @@ void addLayers(JsonLine& line, const ImageKnob& knob) {
 // The most derived toolkit class decides the name and the fields, so the
 // classes are tried from the most derived down.
 void addClassAndFields(JsonLine& line, const View& view) {
-    if (const auto* toggle = dynamic_cast<const ToggleButton*>(&view)) {
+    if (const auto* popup = dynamic_cast<const PopupButton*>(&view)) {
+        addControl(line, *popup, "PopupButton");
+        line.flag("popupOpen", popup->popup && popup->popup->visible);
+    } else if (const auto* group = dynamic_cast<const RadioGroup*>(&view)) {
+        addControl(line, *group, "RadioGroup");
+    } else if (const auto* toggle = dynamic_cast<const ToggleButton*>(&view)) {
         addButton(line, *toggle, "ToggleButton");
         line.color("onColor", toggle->onColor);
     } else if (const auto* button = dynamic_cast<const PushButton*>(&view)) {

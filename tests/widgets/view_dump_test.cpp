@@ -20,6 +20,8 @@
 #include "widgets/image_view.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
+#include "widgets/popup_button.h"
+#include "widgets/radio_group.h"
 #include "widgets/slider.h"
 #include "widgets/text_box.h"
 #include "widgets/toggle_button.h"
@@ -181,6 +183,15 @@ const ClassCase
                      return box;
                  },
                  R"({"depth":1,"role":"child","class":"TextBox","bounds":[100,50,130,70],"visible":true,"focused":false,"dirty":true,"tag":0,"value":0,"steps":0,"defaultValue":0,"hovered":false,"text":null,"textColor":"0x00FAFAFA","hAlign":1,"vAlign":0,"font":"default","offsetX":0,"offsetY":0,"shadow":false,"textFlags":0})"},
+                {"RadioGroup",
+                 [] {
+                     auto* group = new RadioGroup(&small, nullptr, 9);
+                     group->setValue(2.0f);
+                     return group;
+                 },
+                 R"({"depth":1,"role":"child","class":"RadioGroup","bounds":[100,50,130,70],"visible":true,"focused":false,"dirty":true,"tag":9,"value":2,"steps":0,"defaultValue":0,"hovered":false})"},
+                {"PopupButton", [] { return new PopupButton(&small, nullptr, nullptr, 5); },
+                 R"({"depth":1,"role":"child","class":"PopupButton","bounds":[100,50,130,70],"visible":true,"focused":false,"dirty":true,"tag":5,"value":0,"steps":0,"defaultValue":0,"hovered":false,"popupOpen":false})"},
 };
 
 TEST(ViewDump, EachClassWritesItsNameAndItsFields) {
@@ -275,6 +286,23 @@ TEST(ViewDump, FontsAreNamed) {
     auto* box = new TextBox(&small, "a");
     box->font = &other;
     EXPECT_NE(lineAsChild(box).find(R"("font":"unknown")"), std::string::npos);
+}
+
+TEST(ViewDump, AnOpenPopupButtonSaysSo) {
+    View* root = plainView({0, 0, 300, 200});
+    auto* button = new PopupButton(&small, nullptr, nullptr, 0);
+    root->adoptChild(button);
+    button->setPopupAndRelease(plainView({0, 30, 60, 90}));
+    EXPECT_NE(dumpViewTree(*root).at(1).find(R"("popupOpen":false)"), std::string::npos)
+        << "set but hidden";
+    button->popup->show();
+    const std::vector<std::string> lines = dumpViewTree(*root);
+    EXPECT_NE(lines.at(1).find(R"("popupOpen":true)"), std::string::npos);
+    // The popup lives in the root, in front of everything.
+    EXPECT_EQ(
+        lines.back(),
+        R"({"depth":1,"role":"child","class":"View","bounds":[0,30,60,90],"visible":true,"focused":false,"dirty":true})");
+    root->release();
 }
 
 // The text of field name in line, up to the next comma or brace.
