@@ -6,7 +6,10 @@
 #include "synth/reference_synth.h"
 #include "window/headless/headless_window.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +18,13 @@ constexpr const char* closedMessage =
 
 std::string voicesText(int count) {
     return std::to_string(count) + (count == 1 ? " voice" : " voices");
+}
+
+// Collects the lines of the view dump, each ended by a newline.
+void appendLine(void* context, const char* text, std::int32_t length) {
+    auto* out = static_cast<std::string*>(context);
+    out->append(text, static_cast<std::size_t>(length));
+    *out += '\n';
 }
 
 } // namespace
@@ -91,12 +101,25 @@ bool HeadlessSession::run(const std::vector<ScriptStep>& steps, std::string& err
             synth.closeEditor();
             break;
         case ActSnapshot:
-            // The host would have idled in the meantime.
+            // The host would have idled in the meantime. What that idle
+            // drew belongs to the picture, so the log line follows it.
             synth.idleEditor();
+            synth.logHostStep("snapshot", step.text);
             if (!writeScreen(step.text, error)) {
                 error = where + error;
                 return false;
             }
+            break;
+        case ActViews:
+            // No idle: the tree as the script left it, dirty views included.
+            synth.logHostStep("views", step.text);
+            if (!writeViews(step.text, error)) {
+                error = where + error;
+                return false;
+            }
+            break;
+        case ActMark:
+            synth.logHostStep("mark", step.text);
             break;
         }
     }
@@ -145,4 +168,19 @@ bool HeadlessSession::writeScreen(const std::string& path, std::string& error) {
         return false;
     }
     return writePngFile(path, pixels.data(), width, height, error);
+}
+
+bool HeadlessSession::writeViews(const std::string& path, std::string& error) {
+    std::string lines;
+    if (!parent.window || !parent.dumpViews || parent.dumpViews(&parent, appendLine, &lines) < 0) {
+        error = "the editor is closed here, so there is no view tree to write";
+        return false;
+    }
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    bool ok = out && std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
+    if (out && std::fclose(out) != 0)
+        ok = false;
+    if (!ok)
+        error = "cannot write " + path + " (" + std::strerror(errno) + ")";
+    return ok;
 }

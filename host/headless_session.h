@@ -1,7 +1,8 @@
 // The editor running on the module's headless window: what --snapshot uses.
 // The host hands open() a HeadlessParent record instead of a native window;
 // the module publishes its window there, and the session drives that window
-// through its virtual operations, that is through the module's own code.
+// through its virtual operations, that is through the module's own code; the
+// view tree it reads only through the dump function published beside it.
 #pragma once
 
 #include "script.h"
@@ -27,6 +28,9 @@ class HeadlessSession {
     bool run(const std::vector<ScriptStep>& steps, std::string& error);
     // Writes what the screen canvas holds now as a PNG.
     bool writeScreen(const std::string& path, std::string& error);
+    // Writes the view tree as it stands now, one JSON line per view, through
+    // the dump the module publishes in the parent record.
+    bool writeViews(const std::string& path, std::string& error);
 
   private:
     bool setVoices(int count, std::string& error);

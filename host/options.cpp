@@ -21,6 +21,8 @@ void printUsage() {
                 "  --snapshot OUT.png run the editor without a display and write its screen\n"
                 "  --script FILE      with --snapshot: replay the input and synthesizer events\n"
                 "                     in FILE first\n"
+                "  --views FILE       with --snapshot: write the editor's view tree as it is at\n"
+                "                     the final snapshot to FILE, one JSON line per view\n"
                 "  --help             this text\n"
                 "Exit status: 0 done, 1 the editor or a script failed while running,\n"
                 "2 a bad option or a script that cannot be read or parsed.\n",
@@ -95,6 +97,9 @@ bool checkPaths(const HostOptions& options, bool programsGiven, std::string& err
     if (!options.snapshotPath.empty() &&
         !checkPath("--snapshot", options.snapshotPath, writableFile(options.snapshotPath), error))
         return false;
+    if (!options.viewsPath.empty() &&
+        !checkPath("--views", options.viewsPath, writableFile(options.viewsPath), error))
+        return false;
     if (!settings.callLogPath.empty()) {
         std::string problem = writableFile(settings.callLogPath);
         if (problem.empty())
@@ -118,7 +123,7 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
         }
         const bool known = option == "--programs" || option == "--wave" || option == "--log" ||
                            option == "--seconds" || option == "--snapshot" ||
-                           option == "--script" || option == "--title";
+                           option == "--script" || option == "--views" || option == "--title";
         if (!known) {
             error = "unknown option " + option + " (vorn-host --help lists the options)";
             return false;
@@ -139,6 +144,8 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
             options.snapshotPath = value;
         } else if (option == "--script") {
             options.scriptPath = value;
+        } else if (option == "--views") {
+            options.viewsPath = value;
         } else if (option == "--title") {
             options.title = value;
         } else {
@@ -152,6 +159,10 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
     }
     if (!options.scriptPath.empty() && options.snapshotPath.empty()) {
         error = "--script replays only into a snapshot; add --snapshot OUT.png";
+        return false;
+    }
+    if (!options.viewsPath.empty() && options.snapshotPath.empty()) {
+        error = "--views writes the view tree at the final snapshot; add --snapshot OUT.png";
         return false;
     }
     return checkPaths(options, programsGiven, error);

@@ -174,12 +174,21 @@ class Parser {
             step.action = command == "open" ? ActOpen : ActClose;
             return words.end();
         }
-        if (command == "snapshot") {
-            Words words(rest, command, "snapshot needs one file name");
-            step.action = ActSnapshot;
+        if (command == "snapshot" || command == "views") {
+            Words words(rest, command, command + " needs one file name");
+            step.action = command == "snapshot" ? ActSnapshot : ActViews;
             if (!words.next(step.text))
                 return words.missing();
             return words.end();
+        }
+        if (command == "mark") {
+            // The text is the rest of the line as written, spaces inside kept.
+            const std::size_t first = rest.find_first_not_of(" \t");
+            if (first == std::string::npos)
+                return "mark needs a text";
+            step.action = ActMark;
+            step.text = rest.substr(first, rest.find_last_not_of(" \t") + 1 - first);
+            return "";
         }
         return "unknown command " + command;
     }

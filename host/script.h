@@ -22,6 +22,8 @@
 //                                   plays notes 60, 61, ... until N voices sound
 //   open, close                     the synthesizer opens or closes the editor
 //   snapshot FILE                   writes the screen as it is now to FILE
+//   views FILE                      writes the view tree as it is now to FILE
+//   mark TEXT                       writes host: mark("TEXT") into the call log
 //
 // A press blocks inside the control that takes it until its tracking loop
 // sees the button up, so a gesture from press to release is replayed as one
@@ -43,6 +45,8 @@ enum ScriptAction {
     ActOpen,
     ActClose,
     ActSnapshot,
+    ActViews,
+    ActMark,
 };
 
 struct ScriptPoint {
@@ -70,6 +74,7 @@ struct ScriptStep {
     ScriptPoint at = {0, 0};
     int number = 0;
     float value = 0;
+    // A file name, or a mark's text.
     std::string text;
     // Gestures only.
     bool doubleClick = false;

@@ -156,6 +156,10 @@ void ReferenceSynth::midiAllNotesOff() {
         state.voices().allNotesOff();
 }
 
+void ReferenceSynth::logHostStep(const char* name, const std::string& text) {
+    log.add("host: " + logCall(name, logText(text.c_str())));
+}
+
 bool ReferenceSynth::openEditor(void* parentWindow) {
     EditorInterface* editorObject = editorInterface();
     if (!editorObject)

@@ -46,6 +46,9 @@ class ReferenceSynth : public SynthPlugin {
     // MIDI messages that the options decide about.
     void midiProgramChange(int program);
     void midiAllNotesOff();
+    // A step of the host's own that the synthesizer takes no part in, logged
+    // as host: name("text"), e.g. a script's mark or the files it writes.
+    void logHostStep(const char* name, const std::string& text);
     // Opens the registered editor in the music host's window and then tells
     // it every parameter's value, since switches show their state only once
     // they are told. False if there is no editor or it did not open.

@@ -46,6 +46,26 @@ expect_line() {
     grep -qxF "$2" "$1" || fail "$1 lacks the line: $2"
 }
 
+# A view dump of the panel: every line a JSON object whose keys start with
+# depth, role, class, bounds, visible, focused, dirty; one root, first; each
+# depth at most one below the line before; $2 lines say "popupOpen":true.
+check_views() {
+    python3 - "$1" "$2" <<'PY' || fail "$1 is not a good view dump"
+import json, sys
+lines = open(sys.argv[1], "rb").read().decode("ascii").split("\n")
+assert lines[-1] == "", "the last line ends with a newline"
+views = [json.loads(line) for line in lines[:-1]]
+assert len(views) > 400, len(views)
+head = ["depth", "role", "class", "bounds", "visible", "focused", "dirty"]
+assert views[0] == {"depth": 0, "role": "root", "class": "View", "bounds": [0, 0, 680, 420],
+                    "visible": True, "focused": False, "dirty": False}, views[0]
+for before, view in zip(views, views[1:]):
+    assert list(view)[:7] == head, view
+    assert view["role"] in ("child", "backdrop") and 0 < view["depth"] <= before["depth"] + 1, view
+assert sum(view.get("popupOpen") is True for view in views) == int(sys.argv[2])
+PY
+}
+
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -98,6 +118,23 @@ snapshot)
     expect_line log.txt "editor: close()"
     [ "$(grep -cxF "editor: open()" log.txt)" -eq 2 ] || fail "the script's open is missing"
     [ "$(tail -n 1 log.txt)" = "editor: delete()" ] || fail "the editor was not deleted last"
+    # Marks, views and snapshots on the way, each at its place in the log;
+    # the views before the popup closes show it open.
+    printf 'mark opening a list # not part of it\nclick 60 110\nviews open.jsonl\nmark   "done" \\ \nsnapshot mid.png\nclick 600 400\n' >parts.txt
+    run "$host" --snapshot out.png --script parts.txt --log parts-log.txt --views final.jsonl ||
+        fail "vorn-host --snapshot --views failed"
+    check_views open.jsonl 1
+    check_views final.jsonl 0
+    check_png mid.png
+    tr -d '\r' <parts-log.txt | grep '^host: ' >host-lines.txt
+    printf '%s\n' 'host: mark("opening a list")' 'host: views("open.jsonl")' \
+        'host: mark("\"done\" \\")' 'host: snapshot("mid.png")' >expected-host-lines.txt
+    cmp -s host-lines.txt expected-host-lines.txt ||
+        fail "the host's lines in the log are $(cat host-lines.txt)"
+    # The click and what it did lie between the first mark and the views.
+    sed -n '/^host: mark("opening a list")$/,/^host: views/p' parts-log.txt |
+        grep -q '^vendorCommand\|^getParameterValue\|^readParameter' ||
+        fail "nothing of the click was logged between the mark and the views"
     printf 'click 1 2\nrelease\n' >bad.txt
     status=0
     run "$host" --snapshot bad.png --script bad.txt 2>error.txt || status=$?
@@ -128,6 +165,8 @@ errors)
     printf 'voices 4\n' >voices.txt
     printf 'snapshot missing/a.png\n' >unwritable.txt
     printf 'close\n' >ends-closed.txt
+    printf 'views missing/v.jsonl\n' >views-unwritable.txt
+    printf 'close\nviews v.jsonl\n' >views-closed.txt
     printf 'move 1 1 # the pointer rests\nautomate 89 1\nvoices 4\n' >good.txt
     cases=0
     check() {
@@ -159,6 +198,11 @@ errors)
     check 2 "--script replays only into a snapshot; add --snapshot OUT.png" --script good.txt
     check 2 "--snapshot missing/out.png: there is no folder missing to write it in" \
         --snapshot missing/out.png
+    check 2 "--views writes the view tree at the final snapshot; add --snapshot OUT.png" \
+        --views v.jsonl
+    check 2 "--views missing/v.jsonl: there is no folder missing to write it in" \
+        --snapshot out.png --views missing/v.jsonl
+    check 2 "--views adir: a folder, not a file" --snapshot out.png --views adir
     check 2 "range.txt, line 1: click: Y must be from -1000000 to 1000000, not 99999999" \
         --snapshot out.png --script range.txt
     check 2 "extra.txt, line 2: move needs X Y; 3 is one word too many" \
@@ -171,6 +215,10 @@ errors)
         --snapshot out.png --script unwritable.txt
     check 1 "ends-closed.txt ends with the editor closed, so --snapshot out.png has no screen to write" \
         --snapshot out.png --script ends-closed.txt
+    check 1 "views-unwritable.txt, line 1: cannot write missing/v.jsonl (No such file or directory)" \
+        --snapshot out.png --script views-unwritable.txt
+    check 1 "views-closed.txt, line 2: the editor is closed here, so there is no view tree to write" \
+        --snapshot out.png --script views-closed.txt
     [ ! -e missing ] || fail "a check created the missing folder"
     # A comment after a command, and voices once the voice mode allows them.
     run "$host" --snapshot out.png --script good.txt --log log.txt 2>stderr.txt ||
