@@ -400,10 +400,20 @@ TEST(ViewDump, ARootOnAHeadlessWindowPublishesItsDumpWhileItsWindowLives) {
     EXPECT_TRUE(lines.empty());
 }
 
-TEST(ViewDump, AWindowThatCarriesNoViewsPublishesNothing) {
+TEST(ViewDump, ARootGoingLeavesTheDumpOfTheRootThatTookTheRecordOver) {
     HeadlessParent parent;
     initHeadlessParent(parent, 800, 600);
-    HeadlessWindow window(&parent, "editor", nullptr, 10, 10, nullptr);
+    const Rect bounds = {0, 0, 200, 100};
+    View* first = new View(&bounds, &parent, nullptr);
+    const Rect wider = {0, 0, 300, 100};
+    View* second = new View(&wider, &parent, nullptr);
+    first->release();
+    ASSERT_NE(parent.window, nullptr);
+    ASSERT_NE(parent.dumpViews, nullptr);
+    std::vector<std::string> lines;
+    EXPECT_EQ(parent.dumpViews(&parent, collect, &lines), 1);
+    EXPECT_NE(lines.at(0).find(R"("bounds":[0,0,300,100])"), std::string::npos);
+    second->release();
     EXPECT_EQ(parent.dumpViews, nullptr);
 }
 
