@@ -1,0 +1,16 @@
+// The vendor commands by the names the call log gives them, so that people
+// and scripts can name a command the way they read it in a log.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// "CmdLoadInstrument" for 11 and so on; empty for a number with no name.
+std::string_view vendorCommandName(int command);
+// The number of a named command; nothing for an unknown name.
+std::optional<int> vendorCommandNumber(std::string_view name);
+// True for the file commands, whose results the log shows in hexadecimal.
+bool isFileCommand(int command);
+// A result as the log shows it for that command.
+std::string logResult(int command, int result);
