@@ -3,28 +3,55 @@
 // lives exactly as long as the editor and outlives every control.
 #pragma once
 
+#include "widgets/control.h"
+#include "widgets/popup_listener.h"
+
 class SynthEditor;
 
-struct EditorListener {
-    explicit EditorListener(SynthEditor* editor) : editor(editor) {}
+struct EditorControlListener : ControlListener {
+    explicit EditorControlListener(SynthEditor* editor) : editor(editor) {}
     SynthEditor* editor;
 };
 
-struct ParameterListener : EditorListener {
-    using EditorListener::EditorListener;
+struct EditorPopupListener : PopupListener {
+    explicit EditorPopupListener(SynthEditor* editor) : editor(editor) {}
+    SynthEditor* editor;
 };
-struct OptionListener : EditorListener {
-    using EditorListener::EditorListener;
+
+// A parameter control changed: the value goes to the synthesizer, and the
+// parameter's name and value text to the info lines.
+struct ParameterListener final : EditorControlListener {
+    using EditorControlListener::EditorControlListener;
+    void valueChanged(ViewContext* ctx, Control* control) override;
 };
-struct CommandListener : EditorListener {
-    using EditorListener::EditorListener;
+
+// One of the six global options was switched.
+struct OptionListener final : EditorControlListener {
+    using EditorControlListener::EditorControlListener;
+    void valueChanged(ViewContext* ctx, Control* control) override;
 };
-struct PageTabListener : EditorListener {
-    using EditorListener::EditorListener;
+
+// The header's command buttons and the program selector. Their commands are
+// not carried out yet: a click reaches here and does nothing.
+struct CommandListener final : EditorControlListener {
+    using EditorControlListener::EditorControlListener;
+    void valueChanged(ViewContext*, Control*) override {}
 };
-struct ChoiceListBuilder : EditorListener {
-    using EditorListener::EditorListener;
+
+// A page tab was clicked: its tag is the page.
+struct PageTabListener final : EditorControlListener {
+    using EditorControlListener::EditorControlListener;
+    void valueChanged(ViewContext* ctx, Control* control) override;
 };
-struct ProgramListBuilder : EditorListener {
-    using EditorListener::EditorListener;
+
+// The item list of a parameter choice, built afresh at every opening.
+struct ChoiceListBuilder final : EditorPopupListener {
+    using EditorPopupListener::EditorPopupListener;
+    void popupChanged(ViewContext* ctx, PopupButton* button) override;
+};
+
+// The program selector's list. Not built yet: the selector opens nothing.
+struct ProgramListBuilder final : EditorPopupListener {
+    using EditorPopupListener::EditorPopupListener;
+    void popupChanged(ViewContext*, PopupButton*) override {}
 };

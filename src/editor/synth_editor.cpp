@@ -43,10 +43,11 @@ bool SynthEditor::open(void* parentWindow) {
     systemWindow = parentWindow;
     const Rect bounds = {0, 0, rect.right, rect.bottom};
     rootView = new View(&bounds, parentWindow, &rootOwner);
-    // The panel's views join the root here once the layout exists; until
-    // then the root stays empty.
-    // The first idle after opening refreshes the program displays.
-    lastProgram = -1;
+    buildPanel(rootView);
+    // The page shown when the editor was last closed comes back.
+    const int page = currentPage & 3;
+    currentPage = 0;
+    showPage(page);
     return true;
 }
 
@@ -65,8 +66,3 @@ Control* SynthEditor::boundControl(int index) const {
         return nullptr;
     return controls[index];
 }
-
-// Until the panel's controls exist no control is ever bound, so an automated
-// value finds nothing to move; with them, it finds its control through
-// boundControl, which keeps every index away from the tables' ends.
-void SynthEditor::setParameter(int, float) {}

@@ -12,11 +12,14 @@ class Bevel;
 class PopupButton;
 class Panel;
 class PushButton;
+class View;
 
 constexpr int pageCount = 4;
 // The panel binds parameters 0 to 105, so its tables have one entry for each,
 // whatever count the synthesizer reports.
 constexpr int parameterTableSize = 106;
+// The width of captions, sliders and choices.
+constexpr int standardWidth = 80;
 
 class SynthEditor : public EditorBase {
   public:
@@ -30,6 +33,35 @@ class SynthEditor : public EditorBase {
     // The control bound to parameter index, or null when none is or the index
     // lies outside the tables.
     Control* boundControl(int index) const;
+    // A choice holds the index of its chosen item rather than a value 0..1.
+    static bool isChoice(const Control* control);
+    // The item a choice for parameter index shows for a parameter value.
+    float choiceIndex(int index, float value) const;
+
+    // The whole panel under root: background, header, tabs and pages.
+    void buildPanel(View* root);
+    void buildHeader(View* background);
+    // Hides the page shown and shows page AND 3, marking its tab.
+    void showPage(int page);
+    void buildOscillatorPage(View* page);
+    void buildFilterPage(View* page);
+    void buildModulationPage(View* page);
+    void buildControlPage(View* page);
+
+    // The control makers: x and y are relative to parent; each control is
+    // bound to its parameter (or option) as it is made.
+    void addSectionTitle(View* parent, const char* text, int x, int y);
+    // A caption on the panel picture it covers.
+    void addCaption(View* parent, const char* text, int x, int y, int w, int h);
+    void addKnob(View* parent, int x, int y, int index);
+    // Without a text the choice has no caption row and is 86 pixels wide.
+    void addChoice(View* parent, const char* text, int x, int y, int index);
+    void addSlider(View* parent, const char* text, int x, int y, int index, bool centred);
+    void addSwitch(View* parent, const char* text, int x, int y, int index);
+    void addSwitchLeftCaption(View* parent, const char* text, int x, int y, int index);
+    void addOptionToggle(View* parent, const char* text, int x, int y, int option);
+    static void setButtonColors(PushButton* button, Color color, Color frameColor,
+                                Color captionColor);
 
     Control** controls = nullptr;
     Label** valueLabels = nullptr;

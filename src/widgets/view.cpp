@@ -303,10 +303,21 @@ void View::release() {
         delete this;
 }
 
-void View::modalIdle() {
+// The root is held across the owner's idle so that it can be looked at
+// afterwards. Every reference taken during the idle (dispatch, repaint) is
+// given back before it returns, so a count lower than before means that a
+// holder from outside let go: the editor closed the panel. Releasing the
+// hold may then destroy the tree.
+bool View::modalIdle() {
     View* root = this;
     while (root->parent)
         root = root->parent;
-    if (root->owner)
-        root->owner->modalIdle();
+    if (!root->owner)
+        return true;
+    root->refCount += 1;
+    const std::int32_t held = root->refCount;
+    root->owner->modalIdle();
+    const bool open = root->refCount >= held && (!root->window || root->window->created);
+    root->release();
+    return open;
 }

@@ -11,7 +11,9 @@
 
 #include "editor/synth_editor.h"
 #include "hostile_synth.h"
+#include "widgets/panel.h"
 #include "window/headless/headless_parent.h"
+#include "window/headless/headless_window.h"
 
 namespace {
 
@@ -49,10 +51,13 @@ TEST(HostileSynth, TheEditorLivesThroughEveryShapeOfSynthesizer) {
         editor->modalIdle();
         const int known = std::max(shape.countAtStart, 0);
         EXPECT_EQ(editor->synthCalls.parameterCount(), known);
+        // The panel binds all its controls whatever the count; the synthesizer
+        // is asked only about those it has.
         for (int index : {0, 39, 105, 106, 299, -1, INT_MIN, INT_MAX}) {
             editor->setParameter(index, 0.5f);
             editor->setParameter(index, std::nanf(""));
-            EXPECT_EQ(editor->boundControl(index), nullptr);
+            const bool onThePanel = index >= 0 && index < parameterTableSize;
+            EXPECT_EQ(editor->boundControl(index) != nullptr, onThePanel) << index;
         }
         editor->close();
         editor->close();
@@ -184,3 +189,99 @@ TEST(HostileSynth, BoundControlStaysInsideTheTables) {
 }
 
 } // namespace
+
+namespace {
+
+struct StepShape {
+    const char* name;
+    bool answers;
+    std::int32_t minimum;
+    std::int32_t maximum;
+};
+
+const StepShape stepShapes[] = {
+    {"no properties", false, 0, 0},
+    {"one step", true, 0, 1},
+    {"five steps", true, 0, 5},
+    {"reversed bounds", true, 10, 3},
+    {"the largest span", true, INT_MIN, INT_MAX},
+};
+
+// The page a control lies on, or -1 for the header.
+int pageOf(const SynthEditor& editor, const View* control) {
+    for (int page = 0; page < PageCount; ++page)
+        if (control->parent == editor.pages[page])
+            return page;
+    return -1;
+}
+
+HeadlessInput pointerAt(const HeadlessWindow* window, int x, int y, bool left) {
+    HeadlessInput in = {};
+    in.keys.leftButton = left;
+    in.cursorX = window->rect.left + x;
+    in.cursorY = window->rect.top + y;
+    return in;
+}
+
+// A press at (x, y), one pass there, and the release at (toX, toY).
+void pressAndRelease(HeadlessWindow* window, int x, int y, int toX, int toY) {
+    const HeadlessInput later[] = {pointerAt(window, toX, toY, true),
+                                   pointerAt(window, toX, toY, false)};
+    window->setInput(pointerAt(window, x, y, true));
+    window->setTimeline(later, 2);
+    PointPayload pt = {x, y};
+    window->inject(EvLeftDown, &pt);
+}
+
+} // namespace
+
+// Every control of the panel used once against a synthesizer with too few
+// parameters, unterminated texts, NaN values and each kind of odd step count:
+// every choice's list opened and an item picked, every slider, knob and
+// switch pressed, the options toggled, the program selector clicked.
+TEST(HostileSynth, EveryControlOfThePanelWorksAgainstIt) {
+    for (const StepShape& shape : stepShapes) {
+        SCOPED_TRACE(shape.name);
+        HostileSynth synth(40);
+        synth.answersProperties = shape.answers;
+        synth.stepMinimum = shape.minimum;
+        synth.stepMaximum = shape.maximum;
+        HeadlessParent parent;
+        initHeadlessParent(parent, 800, 600);
+        auto* editor = new SynthEditor(synth.asPlugin());
+        ASSERT_TRUE(editor->open(&parent));
+        editor->idle();
+        HeadlessWindow* window = parent.window;
+
+        for (int index = 0; index < parameterTableSize; ++index) {
+            SCOPED_TRACE(index);
+            Control* control = editor->boundControl(index);
+            ASSERT_NE(control, nullptr);
+            if (const int page = pageOf(*editor, control); page >= 0)
+                editor->showPage(page);
+            editor->idle();
+            const Rect& b = control->bounds;
+            const int x = (b.left + b.right) / 2;
+            const int y = (b.top + b.bottom) / 2;
+            // Into the list a choice opens, or a drag upwards for the rest.
+            pressAndRelease(window, x, y, x, SynthEditor::isChoice(control) ? b.bottom + 4 : y - 8);
+            editor->setParameter(index, std::nanf(""));
+            editor->idle();
+        }
+        editor->showPage(3);
+        for (int x : {26, 180, 334})
+            for (int y : {336, 362})
+                pressAndRelease(window, x, y, x, y);
+        pressAndRelease(window, 300, 44, 300, 44); // the program selector
+        pressAndRelease(window, 300, 44, 300, 44);
+        editor->idle();
+        editor->close();
+        delete editor;
+        EXPECT_EQ(synth.fillerCalls, 0);
+        for (int index : synth.askedIndexes) {
+            EXPECT_GE(index, 0);
+            EXPECT_LT(index, 40);
+        }
+        EXPECT_FALSE(synth.changes.empty());
+    }
+}

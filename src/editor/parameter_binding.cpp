@@ -1,0 +1,64 @@
+// Values between the panel's controls and the synthesizer, both ways.
+#include "editor/synth_editor.h"
+
+#include "widgets/bevel.h"
+#include "widgets/label.h"
+#include "widgets/popup_button.h"
+
+bool SynthEditor::isChoice(const Control* control) {
+    return dynamic_cast<const PopupButton*>(control) != nullptr;
+}
+
+// A parameter with no steps has no items, so its choice stays on the first
+// rather than going to a negative index.
+float SynthEditor::choiceIndex(int index, float value) const {
+    const int steps = synthCalls.stepCount(index);
+    return static_cast<float>(steps > 1 ? steps - 1 : 0) * value;
+}
+
+// Moves the control without telling its listener: the synthesizer already
+// has the value. A choice's value text follows; nothing else is echoed.
+void SynthEditor::setParameter(int index, float value) {
+    if (!rootView)
+        return;
+    Control* control = boundControl(index);
+    if (!control)
+        return;
+    if (isChoice(control))
+        control->setValue(choiceIndex(index, value));
+    else
+        control->setValue(value);
+    if (Label* label = valueLabels[index])
+        label->setText(synthCalls.readParameterDisplay(index).chars);
+}
+
+// A choice holds an item index, which the synthesizer wants as a fraction of
+// its steps. A slider over 3 to 15 steps already holds that fraction (it snaps
+// to its steps itself), so only choices are divided.
+void ParameterListener::valueChanged(ViewContext*, Control* control) {
+    SynthCalls& calls = editor->synthCalls;
+    const int index = control->tag;
+    const int steps = calls.stepCount(index);
+    float value = control->getValue();
+    if (SynthEditor::isChoice(control) && steps >= 3 && steps <= 15)
+        value = value / static_cast<float>(steps - 1);
+    calls.changeParameter(index, value);
+    const SynthText name = calls.readParameterName(index);
+    const SynthText display = calls.readParameterDisplay(index);
+    if (editor->infoBox) {
+        editor->infoLine1->setText(name.chars);
+        editor->infoLine2->setText(display.chars);
+        editor->infoBox->dirty = true;
+    }
+}
+
+void OptionListener::valueChanged(ViewContext*, Control* control) {
+    SynthCalls& calls = editor->synthCalls;
+    OptionStateRecord state = {control->getValue() > 0.5f ? 1 : 0, control->tag};
+    calls.vendorCommand(CmdSetOption, reinterpret_cast<std::intptr_t>(&state));
+    if (editor->infoBox) {
+        editor->infoLine1->setText(calls.optionName(state.option).chars);
+        editor->infoLine2->setText(state.enabled ? "Enabled" : "Disabled");
+        editor->infoBox->dirty = true;
+    }
+}
