@@ -12,8 +12,9 @@ namespace {
 
 // Just below pi, as a float: the circumference factor of a circular drag.
 constexpr float circularTravel = 3.14159f;
-// A plain drag moves by travel / 64 over the knob's size per pixel: 64
-// pixels cover the whole range along the drag's own direction.
+// Per pixel a plain drag moves the value by travel / 64 over the knob's
+// extent along the drag: 1/64 when dragging up or sideways, so 64 pixels
+// cover the whole range.
 constexpr float plainPerPixel = 0.015625f;
 
 } // namespace
@@ -26,10 +27,6 @@ Knob::Knob(const Rect* bounds, ControlListener* listener, int tag, int steps)
     background->tiled = true;
     background->hide();
     gap = steps >= 2 && steps <= 9 ? 1.0f / static_cast<float>(steps) : 0.125f;
-    dragMode = DragVertical;
-    sensitivity = 1.0f;
-    fixedSensitivity = false;
-    hoverTracking = false;
 }
 
 Knob::~Knob() {
