@@ -7,6 +7,7 @@
 #include "draw/canvas.h"
 #include "pixels/image.h"
 #include "widgets/image_view.h"
+#include "widgets/scoped_retain.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ bool Knob::mouseDown(ViewContext* ctx, const PointPayload* pt) {
     }
     if (!k->leftButton)
         return false;
-    ViewHold hold(this);
+    ScopedRetain hold(this);
     float anchorValue = getValue();
     PointPayload anchor = *pt;
     bool fine = false;

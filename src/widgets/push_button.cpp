@@ -4,6 +4,7 @@
 #include "pixels/vec4.h"
 #include "widgets/bevel.h"
 #include "widgets/label.h"
+#include "widgets/scoped_retain.h"
 
 PushButton::PushButton(const Rect* bounds, const char* text, ControlListener* listener, int tag)
     : Control(bounds, listener, tag, 2) {
@@ -44,7 +45,7 @@ void PushButton::drawAndPresent(ViewContext* ctx) {
 bool PushButton::mouseDown(ViewContext* ctx, const PointPayload*) {
     if (!pollInput(ctx)->leftButton)
         return true;
-    ViewHold hold(this);
+    ScopedRetain hold(this);
     pressed = false;
     setValue(0.0f);
     for (;;) {

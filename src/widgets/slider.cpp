@@ -1,4 +1,5 @@
 #include "widgets/slider.h"
+#include "widgets/scoped_retain.h"
 
 #include <algorithm>
 
@@ -62,7 +63,7 @@ bool Slider::mouseDown(ViewContext* ctx, const PointPayload* pt) {
     }
     if (!k->leftButton)
         return false;
-    ViewHold hold(this);
+    ScopedRetain hold(this);
     const PointPayload press = *pt;
     float anchorValue = getValue();
     notify(ctx);

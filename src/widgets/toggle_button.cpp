@@ -1,6 +1,7 @@
 #include "widgets/toggle_button.h"
 
 #include "widgets/label.h"
+#include "widgets/scoped_retain.h"
 
 ToggleButton::ToggleButton(const Rect* bounds, const char* text, ControlListener* listener, int tag)
     : PushButton(bounds, text, listener, tag) {
@@ -22,7 +23,7 @@ void ToggleButton::draw(ViewContext* ctx) {
 bool ToggleButton::mouseDown(ViewContext* ctx, const PointPayload*) {
     if (!pollInput(ctx)->leftButton)
         return true;
-    ViewHold hold(this);
+    ScopedRetain hold(this);
     pressed = false;
     for (;;) {
         if (!pollInput(ctx)->leftButton)

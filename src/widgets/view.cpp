@@ -314,10 +314,8 @@ bool View::modalIdle() {
         root = root->parent;
     if (!root->owner)
         return true;
-    root->refCount += 1;
+    ScopedRetain hold(root);
     const std::int32_t held = root->refCount;
     root->owner->modalIdle();
-    const bool open = root->refCount >= held && (!root->window || root->window->created);
-    root->release();
-    return open;
+    return root->refCount >= held && (!root->window || root->window->created);
 }

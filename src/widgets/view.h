@@ -77,7 +77,7 @@ class View {
     // the idle: the owner let go of the root (the editor was closed) or the
     // root's native window was destroyed. The loop must then end at once and
     // touch neither its context nor the tree above it; a control that may be
-    // the tree's last holder keeps a reference on itself (ViewHold).
+    // the tree's last holder keeps a reference on itself (ScopedRetain).
     bool modalIdle();
 
     // Edges included: one pixel more than the drawn area on the right and
@@ -122,17 +122,4 @@ class View {
     // Sends focusLost to the focus child and forgets it.
     void loseFocusChild(ViewContext* ctx);
     void releaseAllLinks();
-};
-
-// Keeps a view alive for a scope: code that pumps messages may drop every
-// other reference on it. The view may be gone once the hold ends.
-class ViewHold {
-  public:
-    explicit ViewHold(View* view) : view(view) { view->refCount += 1; }
-    ~ViewHold() { view->release(); }
-    ViewHold(const ViewHold&) = delete;
-    ViewHold& operator=(const ViewHold&) = delete;
-
-  private:
-    View* view;
 };

@@ -78,7 +78,7 @@ TEST(Control, TheChangeRuleMarksDirtyOnlyOnAChange) {
 }
 
 TEST(Control, HoverTrackingFollowsThePointerAcrossTheEdgesAndAway) {
-    CallLog log;
+    ProbeLog log;
     const Rect outer = {0, 0, 100, 100};
     auto* root = new ProbeView("root", outer, &log);
     const Rect area = {10, 10, 30, 30};

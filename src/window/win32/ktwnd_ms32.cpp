@@ -212,9 +212,13 @@ void MS32::getCursorPos(int xy[2]) {
 void MS32::setCursorPos(const int xy[2]) {
     int screen[4];
     getScreenRect(screen);
-    const RECT spot{screen[0] + xy[0], screen[1] + xy[1], screen[0] + xy[0] + 1,
-                    screen[1] + xy[1] + 1};
-    // Confining to one pixel moves the cursor there; releasing leaves it free.
+    const int x = screen[0] + xy[0];
+    const int y = screen[1] + xy[1];
+    // Move it first: where the confinement is refused (Wine without the X
+    // input extension) only the move reaches the real pointer. Confining it
+    // to that pixel and releasing then leaves it there and free to move.
+    SetCursorPos(x, y);
+    const RECT spot{x, y, x + 1, y + 1};
     ClipCursor(&spot);
     ClipCursor(nullptr);
 }

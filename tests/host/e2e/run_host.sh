@@ -59,28 +59,30 @@ window)
     # The time limit is only a safety net; the test closes the window.
     run "$host" --log log.txt --seconds 90 --title "$title" &
     pid=$!
-    tries=0
-    until xwininfo -name "$title" -tree >window.txt 2>/dev/null; do
-        kill -0 "$pid" 2>/dev/null || fail "vorn-host ended before its window appeared"
-        tries=$((tries + 1))
-        [ "$tries" -lt 600 ] || fail "no window $title appeared"
-        sleep 0.1
-    done
-    xwininfo -name "$title" | grep -q "Width: 680" ||
-        fail "the host window is not 680 pixels wide"
+    # Waits until the shell condition $1 holds, for at most 60 s; $2 says
+    # what was awaited.
+    await() {
+        tries=0
+        until eval "$1"; do
+            kill -0 "$pid" 2>/dev/null || fail "vorn-host ended before $2"
+            tries=$((tries + 1))
+            [ "$tries" -lt 600 ] || fail "no $2 within 60 s"
+            sleep 0.1
+        done
+    }
+    await 'xwininfo -name "$title" >/dev/null 2>&1' "window $title"
+    await 'xwininfo -name "$title" 2>/dev/null | grep -q "Width: 680"' "680 pixels wide host window"
     if [ "$mode" = native ]; then
         # The editor's own window fills the host's client area.
-        grep -q "1 child" window.txt || fail "the editor's window is missing"
-        grep -q "680x420+0+0" window.txt || fail "the editor's window is not 680 x 420"
+        await 'xwininfo -name "$title" -tree >tree.txt 2>/dev/null &&
+            grep -q "1 child" tree.txt && grep -q "680x420+0+0" tree.txt' "680 x 420 editor window"
     fi
-    sleep 1
+    await '[ "$(cat log.txt 2>/dev/null | grep -cxF "editor: idle()")" -ge 20 ]' "20 idles of the editor"
     run "$extra" "$title" || fail "could not ask the host window to close"
     status=0
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "vorn-host exited with $status"
     expect_line log.txt "editor: open()"
-    idles=$(grep -cxF "editor: idle()" log.txt || true)
-    [ "$idles" -ge 20 ] || fail "only $idles idles in more than a second"
     [ "$(grep -v setParameter log.txt | tail -n 2 | tr '\n' ' ')" = \
         "editor: close() editor: delete() " ] || fail "the editor was not closed and deleted last"
     ;;

@@ -47,6 +47,18 @@ struct Win32Input : HostedWindow {
         return read;
     }
 
+    // Waits until the X server's pointer is at (x, y). Wine's own cursor
+    // position is no proof: where Wine cannot confine the pointer it reports
+    // the confined point for a while, though the real pointer never moved.
+    ::testing::AssertionResult serverPointerAt(int x, int y) {
+        int seenX = -1;
+        int seenY = -1;
+        if (sampleUntil([&] { return serverPointer(seenX, seenY) && seenX == x && seenY == y; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the X server's pointer is at " << seenX << ", "
+                                             << seenY << ", not at " << x << ", " << y;
+    }
+
     bool cursorAt(int x, int y) {
         return sampleUntil([&] {
             int cursor[2];
@@ -79,27 +91,31 @@ TEST_F(Win32Input, KeyStateAndCursorFollowARealDrag) {
 }
 
 TEST_F(Win32Input, SetCursorPutsItOnTheWindowsOriginAndLeavesItFree) {
-    const int zero[2] = {0, 0};
-    window->setCursorPos(zero);
     int screen[4];
     window->getScreenRect(screen);
+    // Start away from the origin, so that only the call can bring it there.
+    ASSERT_TRUE(xdotool("mousemove " + at(screen[0] + 30, screen[1] + 70)));
+    ASSERT_TRUE(serverPointerAt(screen[0] + 30, screen[1] + 70));
+
+    const int zero[2] = {0, 0};
+    window->setCursorPos(zero);
+    EXPECT_TRUE(serverPointerAt(screen[0], screen[1]));
     EXPECT_TRUE(cursorAt(screen[0], screen[1]));
-    int x = -1;
-    int y = -1;
-    ASSERT_TRUE(serverPointer(x, y));
-    EXPECT_EQ(x, screen[0]);
-    EXPECT_EQ(y, screen[1]);
     RECT clip = {};
     GetClipCursor(&clip);
     EXPECT_EQ(clip.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
     EXPECT_EQ(clip.right - clip.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+
+    // Free: a real move takes it off the pixel it was confined to.
     ASSERT_TRUE(xdotool("mousemove " + at(screen[0] + 50, screen[1] + 40)));
+    EXPECT_TRUE(serverPointerAt(screen[0] + 50, screen[1] + 40));
     EXPECT_TRUE(cursorAt(screen[0] + 50, screen[1] + 40));
 }
 
 TEST_F(Win32Input, RealDoubleClicksWithTheFallback) {
     const POINT origin = childOrigin();
     ASSERT_TRUE(xdotool("mousemove " + at(origin.x + 20, origin.y + 30)));
+    ASSERT_TRUE(cursorAt(origin.x + 20, origin.y + 30));
     struct Case {
         int button;
         std::uint32_t down;
@@ -130,6 +146,7 @@ TEST_F(Win32Input, RealDoubleClicksWithTheFallback) {
 TEST_F(Win32Input, RealWheelNotchesAreWholeSteps) {
     const POINT origin = childOrigin();
     ASSERT_TRUE(xdotool("mousemove " + at(origin.x + 20, origin.y + 30)));
+    ASSERT_TRUE(cursorAt(origin.x + 20, origin.y + 30));
     SetForegroundWindow(host);
     SetFocus(ms32->hwnd);
     ASSERT_TRUE(xdotool("click 4 click 5"));
@@ -150,6 +167,7 @@ LRESULT CALLBACK countRepeats(int code, WPARAM wParam, LPARAM lParam) {
 TEST_F(Win32Input, RealHeldKeyIsReportedDownOnce) {
     const POINT origin = childOrigin();
     ASSERT_TRUE(xdotool("mousemove " + at(origin.x + 10, origin.y + 10)));
+    ASSERT_TRUE(cursorAt(origin.x + 10, origin.y + 10));
     SetForegroundWindow(host);
     SetFocus(ms32->hwnd);
     repeatsSeen = 0;

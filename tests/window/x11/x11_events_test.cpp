@@ -154,7 +154,7 @@ TEST_F(X11Events, PumpTakesOnlyTheSelectedEvents) {
 }
 
 TEST_F(X11Events, EmptyQueuePumpsNothing) {
-    pumpUntil([] { return false; }, 50);
+    drainOwnEvents();
     log.events.clear();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(window->pumpMessages(0), 0);

@@ -50,6 +50,20 @@ inline void* asParent(XWindow window) {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
 }
 
+// The host's window: an override-redirect top-level, shown and raised, so that
+// no window manager is needed to place it.
+inline XWindow createHostWindow(Display* display) {
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0x404040;
+    const XWindow host = XCreateWindow(display, DefaultRootWindow(display), HostX, HostY, HostWidth,
+                                       HostHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, host);
+    XSync(display, False);
+    return host;
+}
+
 struct HostedWindow : ::testing::Test {
     // The host's side: its own connection, as a real host has.
     Display* hostDisplay = nullptr;
@@ -61,14 +75,7 @@ struct HostedWindow : ::testing::Test {
     void SetUp() override {
         hostDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(hostDisplay, nullptr) << "no X display";
-        XSetWindowAttributes attributes = {};
-        attributes.override_redirect = True;
-        attributes.background_pixel = 0x404040;
-        host = XCreateWindow(hostDisplay, DefaultRootWindow(hostDisplay), HostX, HostY, HostWidth,
-                             HostHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
-                             CWOverrideRedirect | CWBackPixel, &attributes);
-        XMapRaised(hostDisplay, host);
-        XSync(hostDisplay, False);
+        host = createHostWindow(hostDisplay);
         window.reset(createPlatformWindow(asParent(host), "editor", &log, ChildWidth, ChildHeight,
                                           EventLog::handle));
         x11 = dynamic_cast<X11Window*>(window.get());
@@ -98,6 +105,13 @@ struct HostedWindow : ::testing::Test {
             milliseconds);
     }
 
+    // Handles every event the server has sent the module's window so far;
+    // the round trip makes sure they have all arrived.
+    void drainOwnEvents() {
+        XSync(x11->display, False);
+        window->pumpOwnEvents();
+    }
+
     // Where the child's top-left pixel is on the screen.
     void childOrigin(int& x, int& y) {
         XWindow child;
@@ -114,6 +128,20 @@ struct HostedWindow : ::testing::Test {
         unsigned int mask;
         XQueryPointer(hostDisplay, DefaultRootWindow(hostDisplay), &root, &child, &x, &y, &windowX,
                       &windowY, &mask);
+    }
+
+    // Waits until the server's pointer is at (x, y): xdotool's moves are
+    // queued as input, which the server may handle after xdotool has gone.
+    ::testing::AssertionResult pointerAt(int x, int y) {
+        int seenX = -1;
+        int seenY = -1;
+        if (waitUntil([&] {
+                pointer(seenX, seenY);
+                return seenX == x && seenY == y;
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the pointer is at " << seenX << ", " << seenY << ", not at " << x << ", " << y;
     }
 
     // Sends a synthetic event to the child, as another client may.

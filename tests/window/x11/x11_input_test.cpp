@@ -21,7 +21,9 @@ struct X11Input : HostedWindow {
             return;
         childOrigin(originX, originY);
         ASSERT_TRUE(xdotool("mousemove " + at(originX + 20, originY + 30)));
-        pumpUntil([] { return false; }, 30);
+        ASSERT_TRUE(pointerAt(originX + 20, originY + 30));
+        // The tests see only what they cause.
+        drainOwnEvents();
         log.events.clear();
     }
 
@@ -111,13 +113,9 @@ TEST_F(X11Input, SetCursorPutsItOnTheWindowsOriginAndLeavesItFree) {
     window->setCursorPos(zero);
     int screen[4];
     window->getScreenRect(screen);
-    int x = -1;
-    int y = -1;
-    EXPECT_TRUE(waitUntil([&] {
-        pointer(x, y);
-        return x == screen[0] && y == screen[1];
-    }));
+    EXPECT_TRUE(pointerAt(screen[0], screen[1]));
     ASSERT_TRUE(xdotool("mousemove " + at(screen[0] + 50, screen[1] + 40)));
+    EXPECT_TRUE(pointerAt(screen[0] + 50, screen[1] + 40));
     EXPECT_TRUE(cursorAt(screen[0] + 50, screen[1] + 40));
 }
 
