@@ -44,7 +44,7 @@ constexpr CommandButton commandButtons[] = {
     {"map cc", 9, {383, 69, 465, 83}},
 };
 
-constexpr const char* pageNames[PageCount] = {"oscillator", "filter", "modulation", "control"};
+constexpr const char* pageNames[pageCount] = {"oscillator", "filter", "modulation", "control"};
 constexpr Rect pageBounds = {96, 162, 672, 382};
 
 // A dark flat box with a grey outline, as the header's displays have.
@@ -90,7 +90,7 @@ void SynthEditor::buildPanel(View* root) {
     root->adoptChild(background);
     buildHeader(background);
 
-    for (int i = 0; i < PageCount; ++i) {
+    for (int i = 0; i < pageCount; ++i) {
         const Rect bounds = {5, 162 + 40 * i, 87, 184 + 40 * i};
         auto* tab = new PushButton(&bounds, pageNames[i], &pageTabListener, i);
         background->adoptChild(tab);
@@ -107,7 +107,7 @@ void SynthEditor::buildPanel(View* root) {
     shownTab->color = colorAccent;
     shownTab->caption->textColor = colorGrey10;
 
-    for (int i = PageCount - 1; i >= 0; --i) {
+    for (int i = pageCount - 1; i >= 0; --i) {
         auto* page = new Panel(&pageBounds);
         background->adoptChild(page);
         page->filled = true;

@@ -209,7 +209,7 @@ const StepShape stepShapes[] = {
 
 // The page a control lies on, or -1 for the header.
 int pageOf(const SynthEditor& editor, const View* control) {
-    for (int page = 0; page < PageCount; ++page)
+    for (int page = 0; page < pageCount; ++page)
         if (control->parent == editor.pages[page])
             return page;
     return -1;
