@@ -124,6 +124,13 @@ void BM_IdleUnchanged(benchmark::State& state) {
         copyNs += baseline.copy();
     }
     const auto n = static_cast<double>(state.iterations());
+    // The toolkit's part of it: the walk of the whole view tree that finds
+    // nothing to repaint, timed on its own.
+    const auto u0 = Clock::now();
+    for (int i = 0; i < 1000; ++i)
+        open.editor->rootView->update();
+    state.counters["ns_per_tree_walk"] =
+        std::chrono::duration<double, std::nano>(Clock::now() - u0).count() / 1000;
     state.counters["calls_per_idle"] = static_cast<double>(open.synth.calls - callsBefore) / n;
     state.counters["presents"] = open.parent.window->presentedCount();
     state.counters["ns_per_idle"] = idleNs / n;
@@ -132,7 +139,8 @@ void BM_IdleUnchanged(benchmark::State& state) {
 BENCHMARK(BM_IdleUnchanged);
 
 // A click on the program selector: 128 item labels built and the open list
-// painted. Closing it again is left out of the time.
+// painted. Closing it again (which repaints everything the list covered) is
+// left out of the time.
 void BM_OpenProgramList(benchmark::State& state) {
     OpenEditor open;
     Baseline baseline;
@@ -141,11 +149,17 @@ void BM_OpenProgramList(benchmark::State& state) {
     const int y = (selector->bounds.top + selector->bounds.bottom) / 2;
     double openNs = 0;
     double copyNs = 0;
+    long long presented = 0;
     for (auto _ : state) {
+        open.parent.window->clearPresented();
         const auto t0 = Clock::now();
         open.click(x, y);
         open.editor->idle();
         openNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        for (int i = 0; i < open.parent.window->presentedCount(); ++i) {
+            const PresentedRect r = open.parent.window->presented(i);
+            presented += static_cast<long long>(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
+        }
         copyNs += baseline.copy();
         state.PauseTiming();
         if (!open.editor->programSelector->popup)
@@ -156,6 +170,8 @@ void BM_OpenProgramList(benchmark::State& state) {
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["us_per_open"] = openNs / 1e3 / n;
+    // Only the list is shown: 660 x 352 pixels.
+    state.counters["presented_px"] = static_cast<double>(presented) / n;
     state.counters["ratio"] = openNs / copyNs;
 }
 BENCHMARK(BM_OpenProgramList);
