@@ -107,8 +107,6 @@ void SynthEditor::addChoice(View* parent, const char* text, int x, int y, int in
     button->adoptChild(label);
     label->font = &smallFont;
     label->textColor = colorAccent;
-    label->hAlign = 1;
-    label->offsetX = 0;
     label->offsetY = 1;
     label->background->style = 0;
     label->background->bodyColor = colorGrey20;

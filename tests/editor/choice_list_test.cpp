@@ -230,4 +230,19 @@ TEST_F(ChoiceListTest, APressBelowTheListsPanelReachesTheControlThere) {
     EXPECT_EQ(sentValues(9), (std::vector<float>{before / 6.0f}));
 }
 
+// The synthesizer may close the editor while a list follows the pointer:
+// the list's loop ends at once and the panel goes with everything in it.
+TEST_F(ChoiceListTest, ClosingTheEditorWhileAListIsOpenEndsItsLoop) {
+    int idles = 0;
+    synth.onIdle = [&] {
+        if (++idles == 2)
+            synth.closeEditor();
+    };
+    drag({{244, 340}, {244, 350}, {244, 360}, {270, 365}});
+    EXPECT_EQ(editor->rootView, nullptr);
+    EXPECT_EQ(parent.window, nullptr);
+    EXPECT_EQ(idles, 2) << "no pass after the close";
+    EXPECT_TRUE(logged("changeParameter").empty());
+}
+
 } // namespace

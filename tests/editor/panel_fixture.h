@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,10 +18,17 @@
 #include "window/headless/headless_window.h"
 
 // The reference synthesizer, except that a test may make a parameter report
-// a step count of its choosing (0: no properties at all).
+// a step count of its choosing (0: no properties at all) and act when the
+// editor lets it idle.
 class SteppedSynth : public ReferenceSynth {
   public:
     using ReferenceSynth::ReferenceSynth;
+    void synthIdle() override {
+        ReferenceSynth::synthIdle();
+        if (onIdle)
+            onIdle();
+    }
+    std::function<void()> onIdle;
     bool readParameterProperties(int index, ParameterProperties* out) override {
         const auto chosen = steps.find(index);
         if (chosen == steps.end())
