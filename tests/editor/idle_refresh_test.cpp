@@ -103,6 +103,15 @@ TEST_F(IdleRefresh, AClosedEditorFollowsTheProgramAndDrawsNothing) {
     EXPECT_EQ(HeaderFixture::text(header.editor->programNumberLabel), "78");
 }
 
+TEST_F(IdleRefresh, AReopenedEditorShowsTheVoicesStillSounding) {
+    header.synth->noteOn(60);
+    header.synth->idleEditor();
+    header.synth->closeEditor();
+    header.synth->openEditor(&header.parent);
+    header.synth->idleEditor();
+    EXPECT_EQ(HeaderFixture::text(voices()), "1");
+}
+
 // While a knob is held its tracking loop idles the editor, so a voice that
 // starts mid-drag is shown before the button is let go.
 TEST(IdleRefreshDuringDrag, TheVoiceCountIsRepaintedWhileAKnobIsHeld) {
