@@ -1,10 +1,23 @@
 #include "headless_session.h"
 
+#include "gesture_replay.h"
 #include "png_file.h"
+#include "synth/parameter_table.h"
 #include "synth/reference_synth.h"
 #include "window/headless/headless_window.h"
 
 #include <cstdint>
+
+namespace {
+
+constexpr const char* closedMessage =
+    "the editor is closed here, so nothing takes the input; an open line opens it again";
+
+std::string voicesText(int count) {
+    return std::to_string(count) + (count == 1 ? " voice" : " voices");
+}
+
+} // namespace
 
 HeadlessSession::HeadlessSession(ReferenceSynth& synth, int width, int height)
     : synth(synth), width(width), height(height) {
@@ -26,15 +39,15 @@ bool HeadlessSession::run(const std::vector<ScriptStep>& steps, std::string& err
         const std::string where = "line " + std::to_string(step.line) + ": ";
         switch (step.action) {
         case ActGesture:
-            if (!gesture(step, error)) {
-                error = where + error;
+            if (!replayGesture(parent, step)) {
+                error = where + closedMessage;
                 return false;
             }
             break;
         case ActMove: {
             HeadlessWindow* window = parent.window;
             if (!window) {
-                error = where + "the editor is closed";
+                error = where + closedMessage;
                 return false;
             }
             int screen[4] = {};
@@ -90,68 +103,38 @@ bool HeadlessSession::run(const std::vector<ScriptStep>& steps, std::string& err
     return true;
 }
 
-// One press and everything up to its release as a single timeline, because
-// a control that takes the press only returns once it sees the button up.
-bool HeadlessSession::gesture(const ScriptStep& step, std::string& error) {
-    HeadlessWindow* window = parent.window;
-    if (!window) {
-        error = "the editor is closed";
-        return false;
-    }
-    int screen[4] = {};
-    window->getScreenRect(screen);
-    auto stateAt = [&](const ScriptPoint& p, bool down) {
-        HeadlessInput input = {};
-        input.keys.ctrl = step.ctrl;
-        input.keys.shift = step.shift;
-        input.keys.alt = step.alt;
-        (step.rightButton ? input.keys.rightButton : input.keys.leftButton) = down;
-        input.cursorX = screen[0] + p.x;
-        input.cursorY = screen[1] + p.y;
-        return input;
-    };
-    std::vector<HeadlessInput> timeline;
-    for (std::size_t i = 1; i < step.held.size(); ++i)
-        timeline.push_back(stateAt(step.held[i], true));
-    const HeadlessInput released = stateAt(step.held.back(), false);
-    timeline.push_back(released);
-
-    window->setInput(stateAt(step.at, true));
-    window->setTimeline(timeline.data(), static_cast<int>(timeline.size()));
-    const std::uint32_t code = step.doubleClick ? (step.rightButton ? EvRightDouble : EvLeftDouble)
-                                                : (step.rightButton ? EvRightDown : EvLeftDown);
-    PointPayload point = {step.at.x, step.at.y};
-    window->inject(code, &point);
-
-    // What the press did not consume is over: the button is up now.
-    if (HeadlessWindow* after = parent.window) {
-        after->setTimeline(nullptr, 0);
-        after->setInput(released);
-    }
-    return true;
-}
-
 bool HeadlessSession::setVoices(int count, std::string& error) {
     for (int note : sounding)
         synth.noteOff(note);
     sounding.clear();
-    for (int note = 60; note < 128 && synth.engine().voices().voiceCount() < count; ++note) {
+    const VoiceActivity& voices = synth.engine().voices();
+    for (int note = 60; note <= scriptMaxNote && voices.voiceCount() < count; ++note) {
         synth.noteOn(note);
         sounding.push_back(note);
     }
-    if (synth.engine().voices().voiceCount() != count) {
-        error = "the synthesizer's settings give " +
-                std::to_string(synth.engine().voices().voiceCount()) + " voices, not " +
-                std::to_string(count);
-        return false;
-    }
-    return true;
+    if (voices.voiceCount() == count)
+        return true;
+    const SynthEngine& engine = synth.engine();
+    const std::string mode = "voice mode " + engine.displayText(VoiceModeParameter) + ", unison " +
+                             engine.displayText(UnisonVoicesParameter);
+    if (voices.voiceCount() < count)
+        error = "voices " + std::to_string(count) + ": the synthesizer sounds at most " +
+                voicesText(voices.voiceCount()) + " now (" + mode +
+                "); raise the voice mode first, e.g. automate " +
+                std::to_string(VoiceModeParameter) + " 1 for poly 32";
+    else
+        error = "voices " + std::to_string(count) + ": every note takes " +
+                engine.displayText(UnisonVoicesParameter) + " (" + mode +
+                "), so the count cannot be " + std::to_string(count) +
+                "; change the unison voices (parameter " + std::to_string(UnisonVoicesParameter) +
+                ") first";
+    return false;
 }
 
 bool HeadlessSession::writeScreen(const std::string& path, std::string& error) {
     HeadlessWindow* window = parent.window;
     if (!window) {
-        error = "the editor is closed, there is no screen to write";
+        error = "the editor is closed here, so there is no screen to write";
         return false;
     }
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *

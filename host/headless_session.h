@@ -22,13 +22,13 @@ class HeadlessSession {
     HeadlessSession& operator=(const HeadlessSession&) = delete;
 
     void open();
+    bool isOpen() const { return parent.window != nullptr; }
     // Replays steps in order; false with "line N: ..." in error.
     bool run(const std::vector<ScriptStep>& steps, std::string& error);
     // Writes what the screen canvas holds now as a PNG.
     bool writeScreen(const std::string& path, std::string& error);
 
   private:
-    bool gesture(const ScriptStep& step, std::string& error);
     bool setVoices(int count, std::string& error);
 
     ReferenceSynth& synth;

@@ -11,7 +11,6 @@ int main(int argc, char** argv) {
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "vorn-host: %s\n", error.c_str());
-        printUsage();
         return 2;
     }
     if (options.help) {

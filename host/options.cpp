@@ -1,7 +1,13 @@
 #include "options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 void printUsage() {
     std::printf("usage: vorn-host [options]\n"
@@ -14,12 +20,96 @@ void printUsage() {
                 "  --title TEXT       title of the host's window (default vorn-host)\n"
                 "  --snapshot OUT.png run the editor without a display and write its screen\n"
                 "  --script FILE      with --snapshot: replay the input and synthesizer events\n"
-                "                     in FILE first\n",
+                "                     in FILE first\n"
+                "  --help             this text\n"
+                "Exit status: 0 done, 1 the editor or a script failed while running,\n"
+                "2 a bad option or a script that cannot be read or parsed.\n",
                 defaultProgramFolder().string().c_str());
 }
 
+namespace {
+
+// Each check returns an empty string when the path will do, else the
+// problem, which the caller puts after the option and the path.
+
+std::string existingFolder(const fs::path& path) {
+    std::error_code failure;
+    const fs::file_status status = fs::status(path, failure);
+    if (!fs::exists(status))
+        return "no such folder";
+    return fs::is_directory(status) ? "" : "not a folder";
+}
+
+std::string existingFile(const fs::path& path) {
+    std::error_code failure;
+    const fs::file_status status = fs::status(path, failure);
+    if (!fs::exists(status))
+        return "no such file";
+    if (fs::is_directory(status))
+        return "a folder, not a file";
+    return fs::is_regular_file(status) ? "" : "not a regular file";
+}
+
+// A file the host will create or replace.
+std::string writableFile(const fs::path& path) {
+    std::error_code failure;
+    if (fs::is_directory(path, failure))
+        return "a folder, not a file";
+    const fs::path folder = path.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, failure))
+        return "there is no folder " + folder.string() + " to write it in";
+    return "";
+}
+
+// Opening for appending creates the file without emptying one that is there;
+// whoever writes it later starts it afresh.
+std::string openableForWriting(const fs::path& path) {
+    std::FILE* file = std::fopen(path.string().c_str(), "ab");
+    if (!file)
+        return std::string("cannot be written (") + std::strerror(errno) + ")";
+    std::fclose(file);
+    return "";
+}
+
+bool checkPath(const char* option, const fs::path& path, const std::string& problem,
+               std::string& error) {
+    if (problem.empty())
+        return true;
+    error = std::string(option) + " " + path.string() + ": " + problem;
+    return false;
+}
+
+// Every path given is checked before anything runs, so that a mistake is
+// reported at once instead of going unnoticed until the path is used.
+bool checkPaths(const HostOptions& options, bool programsGiven, std::string& error) {
+    const SynthSettings& settings = options.settings;
+    if (programsGiven && !checkPath("--programs", settings.programFolder,
+                                    existingFolder(settings.programFolder), error))
+        return false;
+    if (!settings.waveFile.empty() &&
+        !checkPath("--wave", settings.waveFile, existingFile(settings.waveFile), error))
+        return false;
+    if (!options.scriptPath.empty() &&
+        !checkPath("--script", options.scriptPath, existingFile(options.scriptPath), error))
+        return false;
+    if (!options.snapshotPath.empty() &&
+        !checkPath("--snapshot", options.snapshotPath, writableFile(options.snapshotPath), error))
+        return false;
+    if (!settings.callLogPath.empty()) {
+        std::string problem = writableFile(settings.callLogPath);
+        if (problem.empty())
+            problem = openableForWriting(settings.callLogPath);
+        if (!checkPath("--log", settings.callLogPath, problem, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool parseOptions(int argc, char** argv, HostOptions& options, std::string& error) {
     options.settings = defaultSynthSettings();
+    bool programsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -30,7 +120,7 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
                            option == "--seconds" || option == "--snapshot" ||
                            option == "--script" || option == "--title";
         if (!known) {
-            error = "unknown option " + option;
+            error = "unknown option " + option + " (vorn-host --help lists the options)";
             return false;
         }
         if (i + 1 >= argc) {
@@ -40,6 +130,7 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
         const std::string value = argv[++i];
         if (option == "--programs") {
             options.settings.programFolder = value;
+            programsGiven = true;
         } else if (option == "--wave") {
             options.settings.waveFile = value;
         } else if (option == "--log") {
@@ -63,5 +154,5 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
         error = "--script replays only into a snapshot; add --snapshot OUT.png";
         return false;
     }
-    return true;
+    return checkPaths(options, programsGiven, error);
 }

@@ -1,4 +1,5 @@
 #include "loaded_editor.h"
+#include "module_loader.h"
 #include "run_modes.h"
 #include "synth/reference_synth.h"
 #include "top_window.h"
@@ -11,7 +12,11 @@ namespace {
 // How often the synthesizer idles its editor.
 constexpr std::chrono::milliseconds IdlePeriod(10);
 
-constexpr const char* FallbackSnapshot = "vorn-snapshot.png";
+// Beside the program, so that a run from a checkout writes into its build
+// folder rather than wherever it was started.
+std::string fallbackSnapshotPath() {
+    return executableFolder() + "vorn-snapshot.png";
+}
 
 } // namespace
 
@@ -27,9 +32,10 @@ int runInWindow(const HostOptions& options, ReferenceSynth& synth) {
     }
     window = createTopWindow(options.title.c_str(), loaded.width(), loaded.height(), error);
     if (!window) {
+        const std::string snapshot = fallbackSnapshotPath();
         std::printf("vorn-host: %s, so the editor was rendered headless into %s\n", error.c_str(),
-                    FallbackSnapshot);
-        return snapshotEditor(loaded, synth, "", FallbackSnapshot);
+                    snapshot.c_str());
+        return snapshotEditor(loaded, synth, "", snapshot);
     }
     synth.openEditor(window->parentHandle());
 
@@ -47,9 +53,11 @@ int runInWindow(const HostOptions& options, ReferenceSynth& synth) {
             if (nextIdle < now)
                 nextIdle = now + IdlePeriod;
         }
-        const auto untilIdle =
-            std::chrono::duration_cast<std::chrono::milliseconds>(nextIdle - Clock::now());
-        window->wait(untilIdle.count() > 0 ? static_cast<int>(untilIdle.count()) : 0);
+        // The whole remaining time: a wait cut short would leave the rest of
+        // the period to be spun away in calls that return at once.
+        const Clock::duration untilIdle = nextIdle - Clock::now();
+        if (untilIdle > Clock::duration::zero())
+            window->wait(std::chrono::duration_cast<std::chrono::microseconds>(untilIdle));
     }
     synth.closeEditor();
     return 0;

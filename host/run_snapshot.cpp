@@ -12,7 +12,7 @@ namespace {
 bool readScriptFile(const std::string& path, std::vector<ScriptStep>& steps, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        error = "cannot read " + path;
+        error = "--script " + path + ": cannot be read";
         return false;
     }
     std::ostringstream text;
@@ -42,8 +42,15 @@ int snapshotEditor(LoadedEditor& loaded, ReferenceSynth& synth, const std::strin
     }
     // The host would have idled since the last event.
     synth.idleEditor();
+    if (!session.isOpen()) {
+        std::fprintf(
+            stderr,
+            "vorn-host: %s ends with the editor closed, so --snapshot %s has no screen to write\n",
+            scriptPath.c_str(), outPath.c_str());
+        return 1;
+    }
     if (!session.writeScreen(outPath, error)) {
-        std::fprintf(stderr, "vorn-host: %s\n", error.c_str());
+        std::fprintf(stderr, "vorn-host: --snapshot: %s\n", error.c_str());
         return 1;
     }
     return 0;

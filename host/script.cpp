@@ -1,57 +1,95 @@
 #include "script.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
 namespace {
 
-bool readInt(std::istringstream& words, int& out) {
-    std::string word;
-    if (!(words >> word))
-        return false;
-    char* end = nullptr;
-    const long value = std::strtol(word.c_str(), &end, 10);
-    if (*end != '\0' || value < -1000000 || value > 1000000)
-        return false;
-    out = static_cast<int>(value);
-    return true;
+// The line without its comment: a word that starts with '#' starts one, so
+// that a '#' inside a file name stays part of it.
+std::string withoutComment(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t'))
+            return text.substr(0, i);
+    return text;
 }
 
-bool readFloat(std::istringstream& words, float& out) {
-    std::string word;
-    if (!(words >> word))
-        return false;
-    char* end = nullptr;
-    out = std::strtof(word.c_str(), &end);
-    return *end == '\0';
-}
+// The words of one command after its name, read one at a time. Each reader
+// returns an empty string on success, else what is wrong, naming the
+// command; usage is what the command takes, for a word that is missing.
+class Words {
+  public:
+    Words(const std::string& text, const std::string& command, const std::string& usage)
+        : words(text), command(command), usage(usage) {}
 
-bool readPoint(std::istringstream& words, ScriptPoint& point) {
-    return readInt(words, point.x) && readInt(words, point.y);
-}
+    bool next(std::string& word) { return static_cast<bool>(words >> word); }
 
-bool atEnd(std::istringstream& words) {
-    std::string rest;
-    return !(words >> rest);
-}
-
-bool readModifiers(std::istringstream& words, ScriptStep& step, std::string& bad) {
-    std::string word;
-    while (words >> word) {
-        if (word == "right")
-            step.rightButton = true;
-        else if (word == "ctrl")
-            step.ctrl = true;
-        else if (word == "shift")
-            step.shift = true;
-        else if (word == "alt")
-            step.alt = true;
-        else {
-            bad = word;
-            return false;
-        }
+    std::string whole(const char* name, long low, long high, int& out) {
+        std::string word;
+        if (!next(word))
+            return missing();
+        errno = 0;
+        char* end = nullptr;
+        const long value = std::strtol(word.c_str(), &end, 10);
+        if (end == word.c_str() || *end != '\0')
+            return command + ": " + name + " must be a whole number, not " + word;
+        if (errno == ERANGE || value < low || value > high)
+            return command + ": " + name + " must be from " + std::to_string(low) + " to " +
+                   std::to_string(high) + ", not " + word;
+        out = static_cast<int>(value);
+        return "";
     }
-    return true;
+
+    std::string number(const char* name, float& out) {
+        std::string word;
+        if (!next(word))
+            return missing();
+        char* end = nullptr;
+        out = std::strtof(word.c_str(), &end);
+        if (end == word.c_str() || *end != '\0')
+            return command + ": " + name + " must be a number, not " + word;
+        return "";
+    }
+
+    std::string point(ScriptPoint& at) {
+        std::string problem = whole("X", -scriptCoordLimit, scriptCoordLimit, at.x);
+        return problem.empty() ? whole("Y", -scriptCoordLimit, scriptCoordLimit, at.y) : problem;
+    }
+
+    std::string end() {
+        std::string extra;
+        if (!next(extra))
+            return "";
+        return usage + "; " + extra + " is one word too many";
+    }
+
+    std::string missing() const { return usage; }
+
+  private:
+    std::istringstream words;
+    std::string command;
+    std::string usage;
+};
+
+// Modifier words after a press, or the keys of a keys command.
+std::string readKeys(Words& words, ScriptKeys& keys, bool* rightButton) {
+    std::string word;
+    while (words.next(word)) {
+        if (word == "ctrl")
+            keys.ctrl = true;
+        else if (word == "shift")
+            keys.shift = true;
+        else if (word == "alt")
+            keys.alt = true;
+        else if (word == "right" && rightButton)
+            *rightButton = true;
+        else if (rightButton)
+            return "unknown modifier " + word + "; the modifiers are right, ctrl, shift and alt";
+        else
+            return "unknown key " + word + "; keys takes ctrl, shift and alt";
+    }
+    return "";
 }
 
 class Parser {
@@ -59,96 +97,146 @@ class Parser {
     explicit Parser(std::vector<ScriptStep>& steps) : steps(steps) {}
 
     // Empty on success, else what is wrong with the line.
-    std::string parseLine(const std::string& text, int line) {
-        std::istringstream words(text);
+    std::string parseLine(const std::string& line, int number) {
+        const std::string text = withoutComment(line);
+        std::istringstream first(text);
         std::string command;
-        if (!(words >> command) || command[0] == '#')
+        if (!(first >> command))
             return "";
-        ScriptStep step;
-        step.line = line;
-        if (command == "drag" || command == "hold" || command == "release") {
-            if (!pressed)
-                return command + " needs a press before it";
-            ScriptStep& gesture = steps[static_cast<std::size_t>(pressAt)];
-            ScriptPoint point = gesture.held.back();
-            if (command == "drag") {
-                if (!readPoint(words, point) || !atEnd(words))
-                    return "drag needs X Y";
-                gesture.held.push_back(point);
-            } else if (command == "hold") {
-                int passes = 0;
-                if (!readInt(words, passes) || passes < 0 || passes > 100000 || !atEnd(words))
-                    return "hold needs a number of passes";
-                gesture.held.insert(gesture.held.end(), static_cast<std::size_t>(passes), point);
-            } else {
-                std::string rest;
-                std::getline(words, rest);
-                std::istringstream where(rest);
-                if (rest.find_first_not_of(" \t") != std::string::npos &&
-                    (!readPoint(where, point) || !atEnd(where)))
-                    return "release takes nothing or X Y";
-                if (!(point.x == gesture.held.back().x && point.y == gesture.held.back().y))
-                    gesture.held.push_back(point);
-                pressed = false;
-            }
-            return "";
-        }
+        std::string rest;
+        std::getline(first, rest);
+        if (command == "drag" || command == "hold" || command == "keys" || command == "release")
+            return pressed ? continueGesture(command, rest) : command + " needs a press before it";
         if (pressed)
             return command + " while the button is still down; release it first";
-        if (command == "press" || command == "click" || command == "double") {
-            step.action = ActGesture;
-            step.doubleClick = command == "double";
-            std::string bad;
-            if (!readPoint(words, step.at))
-                return command + " needs X Y";
-            if (!readModifiers(words, step, bad))
-                return "unknown modifier " + bad;
-            step.held.push_back(step.at);
-            steps.push_back(step);
-            if (command == "press") {
-                pressed = true;
-                pressAt = static_cast<int>(steps.size()) - 1;
-            }
-            return "";
-        }
-        if (command == "move") {
-            step.action = ActMove;
-            if (!readPoint(words, step.at) || !atEnd(words))
-                return "move needs X Y";
-        } else if (command == "wait" || command == "program" || command == "note-on" ||
-                   command == "note-off" || command == "voices") {
-            step.action = command == "wait"       ? ActWait
-                          : command == "program"  ? ActProgram
-                          : command == "note-on"  ? ActNoteOn
-                          : command == "note-off" ? ActNoteOff
-                                                  : ActVoices;
-            if (!readInt(words, step.number) || step.number < 0 || !atEnd(words))
-                return command + " needs one number of 0 or more";
-        } else if (command == "automate") {
-            step.action = ActAutomate;
-            if (!readInt(words, step.number) || !readFloat(words, step.value) || !atEnd(words))
-                return "automate needs INDEX VALUE";
-        } else if (command == "open" || command == "close") {
-            step.action = command == "open" ? ActOpen : ActClose;
-            if (!atEnd(words))
-                return command + " takes nothing";
-        } else if (command == "snapshot") {
-            step.action = ActSnapshot;
-            if (!(words >> step.text) || !atEnd(words))
-                return "snapshot needs one file name";
-        } else {
-            return "unknown command " + command;
-        }
+        ScriptStep step;
+        step.line = number;
+        const std::string problem = parseCommand(command, rest, step);
+        if (!problem.empty())
+            return problem;
         steps.push_back(step);
+        if (command == "press") {
+            pressed = true;
+            keys = step.held.front().keys;
+        }
         return "";
     }
 
     bool stillPressed() const { return pressed; }
 
   private:
+    std::string parseCommand(const std::string& command, const std::string& rest,
+                             ScriptStep& step) {
+        if (command == "press" || command == "click" || command == "double") {
+            Words words(rest, command, command + " needs X Y");
+            step.action = ActGesture;
+            step.doubleClick = command == "double";
+            ScriptPass press;
+            std::string problem = words.point(press.at);
+            if (problem.empty())
+                problem = readKeys(words, press.keys, &step.rightButton);
+            step.at = press.at;
+            step.held.push_back(press);
+            step.release = press;
+            return problem;
+        }
+        if (command == "move") {
+            Words words(rest, command, "move needs X Y");
+            step.action = ActMove;
+            const std::string problem = words.point(step.at);
+            return problem.empty() ? words.end() : problem;
+        }
+        if (command == "wait" || command == "program" || command == "note-on" ||
+            command == "note-off" || command == "voices") {
+            const bool note = command == "note-on" || command == "note-off";
+            step.action = command == "wait"       ? ActWait
+                          : command == "program"  ? ActProgram
+                          : command == "note-on"  ? ActNoteOn
+                          : command == "note-off" ? ActNoteOff
+                                                  : ActVoices;
+            const char* name = note ? "NOTE" : "N";
+            Words words(rest, command, command + " needs " + name);
+            const std::string problem =
+                words.whole(name, 0, note ? scriptMaxNote : scriptCoordLimit, step.number);
+            return problem.empty() ? words.end() : problem;
+        }
+        if (command == "automate") {
+            Words words(rest, command, "automate needs INDEX VALUE");
+            step.action = ActAutomate;
+            std::string problem =
+                words.whole("INDEX", -scriptCoordLimit, scriptCoordLimit, step.number);
+            if (problem.empty())
+                problem = words.number("VALUE", step.value);
+            return problem.empty() ? words.end() : problem;
+        }
+        if (command == "open" || command == "close") {
+            Words words(rest, command, command + " takes nothing");
+            step.action = command == "open" ? ActOpen : ActClose;
+            return words.end();
+        }
+        if (command == "snapshot") {
+            Words words(rest, command, "snapshot needs one file name");
+            step.action = ActSnapshot;
+            if (!words.next(step.text))
+                return words.missing();
+            return words.end();
+        }
+        return "unknown command " + command;
+    }
+
+    // drag, hold, keys and release, which add to the gesture of the press.
+    std::string continueGesture(const std::string& command, const std::string& rest) {
+        ScriptStep& gesture = steps.back();
+        ScriptPass pass = {gesture.held.back().at, keys};
+        if (command == "drag") {
+            Words words(rest, command, "drag needs X Y");
+            std::string problem = words.point(pass.at);
+            if (problem.empty())
+                problem = words.end();
+            if (problem.empty())
+                gesture.held.push_back(pass);
+            return problem;
+        }
+        if (command == "hold") {
+            Words words(rest, command, "hold needs a number of passes");
+            int passes = 0;
+            std::string problem = words.whole("N", 0, scriptMaxPasses, passes);
+            if (problem.empty())
+                problem = words.end();
+            if (problem.empty())
+                gesture.held.insert(gesture.held.end(), static_cast<std::size_t>(passes), pass);
+            return problem;
+        }
+        if (command == "keys") {
+            Words words(rest, command, "keys takes ctrl, shift and alt");
+            ScriptKeys named;
+            const std::string problem = readKeys(words, named, nullptr);
+            if (problem.empty())
+                keys = named;
+            return problem;
+        }
+        Words words(rest, command, "release takes nothing or X Y");
+        if (rest.find_first_not_of(" \t") != std::string::npos) {
+            std::string problem = words.point(pass.at);
+            if (problem.empty())
+                problem = words.end();
+            if (!problem.empty())
+                return problem;
+        }
+        // Moving and letting go are two passes: the control sees the pointer
+        // arrive before it sees the button up.
+        const ScriptPass& last = gesture.held.back();
+        if (pass.at.x != last.at.x || pass.at.y != last.at.y)
+            gesture.held.push_back(pass);
+        gesture.release = pass;
+        pressed = false;
+        return "";
+    }
+
     std::vector<ScriptStep>& steps;
     bool pressed = false;
-    int pressAt = 0;
+    // The modifiers held during the current gesture's coming passes.
+    ScriptKeys keys;
 };
 
 } // namespace

@@ -1,12 +1,15 @@
 // Scripts for the headless editor: a line-based list of input gestures,
 // idles and synthesizer-side events, replayed through the real module.
 //
-//   # comment                       blank lines and comments are skipped
+//   # comment                       blank lines are skipped; a word starting
+//                                   with # starts a comment to the line's end
 //   press X Y [MODS]                a button goes down at X Y (window client
 //                                   coordinates); MODS: right, ctrl, shift, alt
 //   drag X Y                        while pressed: the pointer is at X Y for
 //                                   one pass of the control's tracking loop
 //   hold N                          while pressed: N more passes unchanged
+//   keys [ctrl] [shift] [alt]       while pressed: from the next pass on the
+//                                   keys named are held, the others released
 //   release [X Y]                   the button goes up (where it last was)
 //   click X Y [MODS]                press and release at once
 //   double X Y [MODS]               a double click (a press when not taken)
@@ -47,6 +50,19 @@ struct ScriptPoint {
     int y;
 };
 
+struct ScriptKeys {
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+};
+
+// One pass of a control's tracking loop: where the pointer is and which
+// modifier keys are down.
+struct ScriptPass {
+    ScriptPoint at = {0, 0};
+    ScriptKeys keys;
+};
+
 struct ScriptStep {
     ScriptAction action = ActWait;
     int line = 0;
@@ -58,13 +74,16 @@ struct ScriptStep {
     // Gestures only.
     bool doubleClick = false;
     bool rightButton = false;
-    bool ctrl = false;
-    bool shift = false;
-    bool alt = false;
-    // Where the pointer is on each pass while the button is held; the
-    // release follows at the last point.
-    std::vector<ScriptPoint> held;
+    // The passes while the button is held, the press itself first, and the
+    // pass that sees the button up.
+    std::vector<ScriptPass> held;
+    ScriptPass release;
 };
+
+// The limits of the numbers a script gives.
+constexpr int scriptCoordLimit = 1000000;
+constexpr int scriptMaxPasses = 100000;
+constexpr int scriptMaxNote = 127;
 
 // Parses the text of a script; false with "line N: ..." in error.
 bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);

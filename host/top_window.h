@@ -2,6 +2,7 @@
 // X11 window on Linux, a Win32 window on Windows.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,9 @@ class TopWindow {
     // Closing only raises a flag: the window stays until it is destroyed, so
     // an editor idling inside its own message pump never loses its parent.
     virtual bool handleEvents() = 0;
-    // Waits until an event arrives or milliseconds have passed.
-    virtual void wait(int milliseconds) = 0;
+    // Waits until an event arrives or the time has passed; the wait may end
+    // a little late, never early.
+    virtual void wait(std::chrono::microseconds time) = 0;
 };
 
 // A visible window of the given client size, or null with the reason when

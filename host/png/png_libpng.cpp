@@ -3,7 +3,9 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -20,7 +22,7 @@ bool writePngFile(const std::string& path, const std::uint32_t* pixels, int widt
                   std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
-        error = "cannot write " + path;
+        error = "cannot write " + path + " (" + std::strerror(errno) + ")";
         return false;
     }
     std::vector<png_byte> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *

@@ -3,7 +3,9 @@
 // accepts. Snapshots are rare and small, so the size does not matter.
 #include "png_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -88,6 +90,6 @@ bool writePngFile(const std::string& path, const std::uint32_t* pixels, int widt
     if (out && std::fclose(out) != 0)
         ok = false;
     if (!ok)
-        error = "cannot write " + path;
+        error = "cannot write " + path + " (" + std::strerror(errno) + ")";
     return ok;
 }

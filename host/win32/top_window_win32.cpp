@@ -17,6 +17,12 @@ class Win32TopWindow : public TopWindow {
     void* parentHandle() override { return hwnd; }
 
     bool handleEvents() override {
+        // After a wait that ran out with no input there is nothing to take,
+        // and asking would cost a round trip each period (to the wineserver
+        // under Wine).
+        if (!mayHaveMessages)
+            return !closed;
+        mayHaveMessages = false;
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
@@ -29,8 +35,15 @@ class Win32TopWindow : public TopWindow {
         return !closed;
     }
 
-    void wait(int milliseconds) override {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds), QS_ALLINPUT);
+    void wait(std::chrono::microseconds time) override {
+        // Rounded up to whole milliseconds: rounding down would return a
+        // fraction early and leave the host to spin it away.
+        const auto milliseconds = (time.count() + 999) / 1000;
+        // Input already in the queue counts too: the editor's own pump may
+        // have looked at it since the host took its messages.
+        mayHaveMessages =
+            MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds), QS_ALLINPUT,
+                                        MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT;
     }
 
     // The editor's own message pump dispatches this window's messages too,
@@ -47,6 +60,7 @@ class Win32TopWindow : public TopWindow {
   private:
     HWND hwnd;
     bool closed = false;
+    bool mayHaveMessages = true;
 };
 
 } // namespace

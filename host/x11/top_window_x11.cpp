@@ -5,6 +5,8 @@
 #include <poll.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -42,6 +44,11 @@ class X11TopWindow : public TopWindow {
     }
 
     bool handleEvents() override {
+        // After a wait that ran out with nothing on the socket there is
+        // nothing to read, and asking would cost a system call each period.
+        if (!mayHaveEvents)
+            return !closed;
+        mayHaveEvents = false;
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
@@ -54,9 +61,18 @@ class X11TopWindow : public TopWindow {
         return !closed;
     }
 
-    void wait(int milliseconds) override {
+    void wait(std::chrono::microseconds time) override {
+        // Events Xlib already read from the socket are not seen by poll;
+        // only its own queue is checked here, which costs no system call.
+        if (XEventsQueued(display, QueuedAlready) > 0) {
+            mayHaveEvents = true;
+            return;
+        }
         pollfd connection = {ConnectionNumber(display), POLLIN, 0};
-        poll(&connection, 1, milliseconds);
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time);
+        const timespec timeout = {static_cast<time_t>(seconds.count()),
+                                  static_cast<long>((time - seconds).count()) * 1000};
+        mayHaveEvents = ppoll(&connection, 1, &timeout, nullptr) != 0;
     }
 
   private:
@@ -65,15 +81,21 @@ class X11TopWindow : public TopWindow {
     Atom deleteAtom = 0;
     bool closed = false;
     bool destroyed = false;
+    bool mayHaveEvents = true;
 };
 
 } // namespace
 
 std::unique_ptr<TopWindow> createTopWindow(const char* title, int width, int height,
                                            std::string& reason) {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        reason = "no display (DISPLAY is not set)";
+        return nullptr;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
-        reason = "no display";
+        reason = std::string("no display (") + name + " cannot be opened)";
         return nullptr;
     }
     return std::make_unique<X11TopWindow>(display, title, width, height);

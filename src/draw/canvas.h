@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "draw/pixel_op_kinds.h"
 #include "pixels/color.h"
 
 struct PixelSink;
@@ -13,24 +14,6 @@ struct PixelSink;
 using PixelWriter = void (*)(PixelSink& sink);
 using PixelReader = std::uint32_t (*)(PixelSink& sink);
 using PixelOpApply = void (*)(PixelSink& sink);
-
-enum PixelOpKind : int {
-    OpNone = 0,
-    OpBlend = 1,
-    OpAnd = 2,
-    OpOr = 3,
-    OpXor = 4,
-    OpAddBiased = 5,
-    OpSubtractBiased = 6,
-    OpAddBiasedDouble = 7,
-    OpMultiply = 8,
-    OpChecker = 9,
-    OpGammaMap = 10,
-    OpWriteAlpha = 12,
-    OpBlendSourceAlpha = 13,
-    OpBlendDestAlpha = 14,
-    OpColorKey = 15,
-};
 
 // One pushed stage; the canvas owns the nodes, linked in push order.
 struct PixelOp {
@@ -132,6 +115,9 @@ class Canvas {
     bool drawEnabled = false;
     // Off only in tests that compare the run loops with the per-pixel chain.
     bool fastPaths = true;
+    // Pixels of runs, counted by the loop that wrote them; tests read them to
+    // see that each stage kind takes the loop its entry names.
+    std::uint64_t runPixels[runLoopCount] = {};
 
   protected:
     // The filled rectangle every fillRect and filled drawRect share.
@@ -141,6 +127,32 @@ class Canvas {
 
   private:
     void freeChain();
+};
+
+// Pushes a stage for the life of the scope and pops it at the end, so that
+// the stages a primitive or a group of them draws under are always taken off
+// again, in reverse order when scopes nest. A kind that adds no stage pushes
+// nothing and pops nothing, leaving the stages around it in place. The chain
+// must not be replaced (setOp, beginDraw, endDraw) while a ScopedOp lives.
+class ScopedOp {
+  public:
+    ScopedOp(Canvas& canvas, int kind, std::uint32_t param)
+        : canvas(canvas), pushed(pixel_ops::addsStage(kind)) {
+        if (pushed) {
+            canvas.pushOp(kind, param);
+        }
+    }
+    ~ScopedOp() {
+        if (pushed) {
+            canvas.popOp();
+        }
+    }
+    ScopedOp(const ScopedOp&) = delete;
+    ScopedOp& operator=(const ScopedOp&) = delete;
+
+  private:
+    Canvas& canvas;
+    bool pushed;
 };
 
 // A canvas over an ordinary buffer, rows top-down: pixel (x, y) is

@@ -20,7 +20,7 @@ namespace {
 // colour it found so a run that sets its colour once sees it again next pixel.
 template <PixelOpKind K> void applyStage(PixelSink& sink) {
     const std::uint32_t incoming = sink.colour;
-    const std::uint32_t dest = pixel_math::readsDestination(K) ? sink.reader(sink) : 0;
+    const std::uint32_t dest = pixel_ops::readsDestination(K) ? sink.reader(sink) : 0;
     std::uint32_t result;
     if (!pixel_math::stage<K>(incoming, dest, sink.param, sink.x, sink.y, sink.gammaTable,
                               result)) {
@@ -33,34 +33,11 @@ template <PixelOpKind K> void applyStage(PixelSink& sink) {
 
 PixelOpApply applyFor(int kind) {
     switch (kind) {
-    case OpBlend:
-        return applyStage<OpBlend>;
-    case OpAnd:
-        return applyStage<OpAnd>;
-    case OpOr:
-        return applyStage<OpOr>;
-    case OpXor:
-        return applyStage<OpXor>;
-    case OpAddBiased:
-        return applyStage<OpAddBiased>;
-    case OpSubtractBiased:
-        return applyStage<OpSubtractBiased>;
-    case OpAddBiasedDouble:
-        return applyStage<OpAddBiasedDouble>;
-    case OpMultiply:
-        return applyStage<OpMultiply>;
-    case OpChecker:
-        return applyStage<OpChecker>;
-    case OpGammaMap:
-        return applyStage<OpGammaMap>;
-    case OpWriteAlpha:
-        return applyStage<OpWriteAlpha>;
-    case OpBlendSourceAlpha:
-        return applyStage<OpBlendSourceAlpha>;
-    case OpBlendDestAlpha:
-        return applyStage<OpBlendDestAlpha>;
-    case OpColorKey:
-        return applyStage<OpColorKey>;
+#define VORN_APPLY(kind, value, reads, colorRun, sourceRun)                                        \
+    case kind:                                                                                     \
+        return applyStage<kind>;
+        VORN_PIXEL_OP_KINDS(VORN_APPLY)
+#undef VORN_APPLY
     default:
         return nullptr;
     }

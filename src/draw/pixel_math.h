@@ -60,11 +60,6 @@ inline int biasForDouble(std::uint32_t p) {
     return p > 383u ? 383 : static_cast<int>(p);
 }
 
-// Whether a stage kind looks at the destination pixel at all.
-constexpr bool readsDestination(PixelOpKind k) {
-    return k != OpChecker && k != OpGammaMap && k != OpColorKey;
-}
-
 // Whether the checker passes the pixel at (x, y). A zero cell size has no
 // pattern, so nothing is dropped.
 inline bool checkerPasses(std::uint32_t p, std::int32_t x, std::int32_t y) {
@@ -122,7 +117,8 @@ inline bool stage(std::uint32_t s, std::uint32_t d, std::uint32_t p, std::int32_
         out = (d & 0xFF000000u) | (mix(s, d, static_cast<int>(s >> 24)) & 0x00FFFFFFu);
     } else if constexpr (K == OpBlendDestAlpha) {
         out = (d & 0xFF000000u) | (mix(s, d, static_cast<int>(d >> 24)) & 0x00FFFFFFu);
-    } else if constexpr (K == OpColorKey) {
+    } else {
+        static_assert(K == OpColorKey, "a listed kind without its arithmetic");
         if (s == p) {
             return false;
         }

@@ -66,13 +66,17 @@ bool overlaps(const DirectRun& run, const std::uint32_t* src) {
            std::less<const std::uint32_t*>()(lo, src + run.n);
 }
 
+// Pixel i of the run under the stage, computed as the chain would.
 template <PixelOpKind K, bool FromArray>
-inline void stagePixel(std::uint32_t* p, const std::uint32_t* src, std::int64_t i,
+inline void stagePixel(const DirectRun& run, const std::uint32_t* src, std::int64_t i,
                        std::uint32_t colour, std::uint32_t param, const std::uint8_t* gamma) {
+    std::uint32_t* p = run.p + i * run.step;
     const std::uint32_t s = FromArray ? src[i] : colour;
-    const std::uint32_t d = pixel_math::readsDestination(K) ? *p : 0;
+    const std::uint32_t d = pixel_ops::readsDestination(K) ? *p : 0;
+    const auto x = static_cast<std::int32_t>(run.x + i * run.dx);
+    const auto y = static_cast<std::int32_t>(run.y + i * run.dy);
     std::uint32_t out;
-    if (pixel_math::stage<K>(s, d, param, 0, 0, gamma, out)) {
+    if (pixel_math::stage<K>(s, d, param, x, y, gamma, out)) {
         *p = out;
     }
 }
@@ -80,15 +84,14 @@ inline void stagePixel(std::uint32_t* p, const std::uint32_t* src, std::int64_t 
 // One stage applied in place along a run. The source is either one colour or
 // an array read forward; each pixel reads its source before its destination,
 // as the chain does, so a source that overlaps the canvas behaves alike.
-// Blocks of four go through the vector kernel when the pixels are adjacent in
-// memory and the source cannot be one of them.
-template <PixelOpKind K, bool FromArray>
+// With Vector, blocks of four go through the vector kernel when the pixels
+// are adjacent in memory and the source cannot be one of them.
+template <PixelOpKind K, bool FromArray, bool Vector>
 void stageLoop(const DirectRun& run, const std::uint32_t* src, std::uint32_t colour,
                std::uint32_t param, const std::uint8_t* gamma) {
-    static_assert(K != OpChecker, "the checker needs coordinates: checkerRun");
     std::int64_t i = 0;
 #if VORN_PIXEL_SIMD
-    if constexpr (pixel_simd::hasKernel<K>()) {
+    if constexpr (Vector) {
         const bool forward = run.step == 1;
         const bool backward = FromArray && run.step == -1;
         if ((forward || backward) && (!FromArray || !overlaps(run, src))) {
@@ -97,7 +100,7 @@ void stageLoop(const DirectRun& run, const std::uint32_t* src, std::uint32_t col
                    (reinterpret_cast<std::uintptr_t>(run.p + i * run.step + (backward ? -3 : 0)) &
                     15) != 0;
                  ++i) {
-                stagePixel<K, FromArray>(run.p + i * run.step, src, i, colour, param, gamma);
+                stagePixel<K, FromArray>(run, src, i, colour, param, gamma);
             }
             const pixel_simd::Params prm = pixel_simd::makeParams<K>(param);
             const __m128i same = _mm_set1_epi32(static_cast<int>(colour));
@@ -118,7 +121,7 @@ void stageLoop(const DirectRun& run, const std::uint32_t* src, std::uint32_t col
     }
 #endif
     for (; i < run.n; ++i) {
-        stagePixel<K, FromArray>(run.p + i * run.step, src, i, colour, param, gamma);
+        stagePixel<K, FromArray>(run, src, i, colour, param, gamma);
     }
 }
 
@@ -210,91 +213,63 @@ void checkerRun(const DirectRun& run, const std::uint32_t* src, std::uint32_t co
 using StageRun = void (*)(const DirectRun&, const std::uint32_t*, std::uint32_t, std::uint32_t,
                           const std::uint8_t*);
 
-// A constant colour under one stage: a few kinds give one result for the
-// whole run and become plain fills.
-template <PixelOpKind K>
-void colourStageRun(const DirectRun& run, const std::uint32_t*, std::uint32_t colour,
-                    std::uint32_t param, const std::uint8_t* gamma) {
-    if constexpr (K == OpGammaMap) {
+// The loop the list names for a run of one colour (FromArray false) or from
+// an array (true) under stage kind K.
+template <PixelOpKind K, bool FromArray>
+void stageRun(const DirectRun& run, const std::uint32_t* src, std::uint32_t colour,
+              std::uint32_t param, const std::uint8_t* gamma) {
+    constexpr RunLoop loop = FromArray ? pixel_ops::sourceRunLoop(K) : pixel_ops::colorRunLoop(K);
+    if constexpr (loop == RunVector) {
+        static_assert(pixel_simd::hasKernel<K>());
+        stageLoop<K, FromArray, true>(run, src, colour, param, gamma);
+    } else if constexpr (loop == RunPerPixel) {
+        stageLoop<K, FromArray, false>(run, src, colour, param, gamma);
+    } else if constexpr (loop == RunFill) {
+        // The one result of the run's colour, or nothing when it is dropped.
+        static_assert(!FromArray && !pixel_ops::readsDestination(K));
         std::uint32_t out;
-        pixel_math::stage<OpGammaMap>(colour, 0, param, 0, 0, gamma, out);
-        fillDirect(run, out);
-    } else if constexpr (K == OpColorKey) {
-        if (colour != param) {
-            fillDirect(run, colour);
+        if (pixel_math::stage<K>(colour, 0, param, 0, 0, gamma, out)) {
+            fillDirect(run, out);
         }
-    } else if constexpr (K == OpChecker) {
-        checkerRun<false>(run, nullptr, colour, param);
     } else {
-        stageLoop<K, false>(run, nullptr, colour, param, gamma);
+        static_assert(loop == RunCells && K == OpChecker, "no such loop for this kind");
+        checkerRun<FromArray>(run, src, colour, param);
     }
 }
 
-template <PixelOpKind K>
-void sourceStageRun(const DirectRun& run, const std::uint32_t* src, std::uint32_t,
-                    std::uint32_t param, const std::uint8_t* gamma) {
-    if constexpr (K == OpChecker) {
-        checkerRun<true>(run, src, 0, param);
-    } else {
-        stageLoop<K, true>(run, src, 0, param, gamma);
-    }
-}
-
-template <template <PixelOpKind> class Pick> StageRun pickStage(PixelOpKind kind) {
+// The stage's loop for the run, or null when the list gives it none.
+template <bool FromArray> StageRun loopFor(PixelOpKind kind) {
     switch (kind) {
-    case OpBlend:
-        return Pick<OpBlend>::fn;
-    case OpAnd:
-        return Pick<OpAnd>::fn;
-    case OpOr:
-        return Pick<OpOr>::fn;
-    case OpXor:
-        return Pick<OpXor>::fn;
-    case OpAddBiased:
-        return Pick<OpAddBiased>::fn;
-    case OpSubtractBiased:
-        return Pick<OpSubtractBiased>::fn;
-    case OpAddBiasedDouble:
-        return Pick<OpAddBiasedDouble>::fn;
-    case OpMultiply:
-        return Pick<OpMultiply>::fn;
-    case OpChecker:
-        return Pick<OpChecker>::fn;
-    case OpGammaMap:
-        return Pick<OpGammaMap>::fn;
-    case OpWriteAlpha:
-        return Pick<OpWriteAlpha>::fn;
-    case OpBlendSourceAlpha:
-        return Pick<OpBlendSourceAlpha>::fn;
-    case OpBlendDestAlpha:
-        return Pick<OpBlendDestAlpha>::fn;
-    case OpColorKey:
-        return Pick<OpColorKey>::fn;
+#define VORN_LOOP(kind, value, reads, colorRun, sourceRun)                                         \
+    case kind:                                                                                     \
+        if constexpr ((FromArray ? sourceRun : colorRun) == RunChain) {                            \
+            return nullptr;                                                                        \
+        } else {                                                                                   \
+            return stageRun<kind, FromArray>;                                                      \
+        }
+        VORN_PIXEL_OP_KINDS(VORN_LOOP)
+#undef VORN_LOOP
     default:
         return nullptr;
     }
 }
 
-template <PixelOpKind K> struct ColorPick { static constexpr StageRun fn = colourStageRun<K>; };
-template <PixelOpKind K> struct SourcePick { static constexpr StageRun fn = sourceStageRun<K>; };
-
 // How a clipped run is written: directly when there is no stage, by the
-// stage's own loop when there is one, else pixel by pixel through the chain.
-enum class Writing { Direct, OneStage, Chain };
-
-template <template <PixelOpKind> class Pick>
-Writing chooseWriting(const PixelSink& sink, StageRun& stage) {
+// stage's own loop when there is one that has a loop, else pixel by pixel
+// through the chain. Returns the loop and, for a stage's loop, sets `stage`.
+template <bool FromArray> RunLoop chooseLoop(const PixelSink& sink, StageRun& stage) {
     const PixelOp* head = sink.head;
     if (head == nullptr) {
-        return Writing::Direct;
+        return RunDirect;
     }
     if (head->next == nullptr) {
-        stage = pickStage<Pick>(head->kind);
+        stage = loopFor<FromArray>(head->kind);
         if (stage != nullptr) {
-            return Writing::OneStage;
+            return FromArray ? pixel_ops::sourceRunLoop(head->kind)
+                             : pixel_ops::colorRunLoop(head->kind);
         }
     }
-    return Writing::Chain;
+    return RunChain;
 }
 
 } // namespace
@@ -319,20 +294,21 @@ void emitColorRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy
             return;
         }
         StageRun stage = nullptr;
-        switch (chooseWriting<ColorPick>(sink, stage)) {
-        case Writing::Direct:
-            fillDirect(run, colour);
+        const RunLoop loop = chooseLoop<false>(sink, stage);
+        if (loop != RunChain) {
+            canvas.runPixels[loop] += static_cast<std::uint64_t>(run.n);
+            if (loop == RunDirect) {
+                fillDirect(run, colour);
+            } else {
+                stage(run, nullptr, colour, sink.head->param, sink.gammaTable);
+            }
             return;
-        case Writing::OneStage:
-            stage(run, nullptr, colour, sink.head->param, sink.gammaTable);
-            return;
-        case Writing::Chain:
-            break;
         }
         x = run.x;
         y = run.y;
         n = run.n;
     }
+    canvas.runPixels[RunChain] += static_cast<std::uint64_t>(n > 0 ? n : 0);
     sink.colour = colour;
     for (std::int64_t i = 0; i < n; ++i) {
         sink.x = static_cast<std::int32_t>(x + i * dx);
@@ -345,7 +321,8 @@ void emitColorRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_
                    std::int32_t y1, Color colour) {
     const PixelSink& sink = canvas.sink;
     StageRun stage = nullptr;
-    if (!runsTakeFastPath(canvas) || chooseWriting<ColorPick>(sink, stage) == Writing::Chain) {
+    const RunLoop loop = runsTakeFastPath(canvas) ? chooseLoop<false>(sink, stage) : RunChain;
+    if (loop == RunChain) {
         std::int64_t first = y0;
         std::int64_t last = y1;
         clipRows(canvas, first, last);
@@ -364,10 +341,11 @@ void emitColorRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_
         return;
     }
     DirectRun run{nullptr, 1, right - left + 1, left, 0, 1, 0, 0};
+    canvas.runPixels[loop] += static_cast<std::uint64_t>(run.n) * (bottom - top + 1);
     for (std::int32_t y = top; y <= bottom; ++y) {
         run.p = pixelAddress(sink, left, y);
         run.y = y;
-        if (stage == nullptr) {
+        if (loop == RunDirect) {
             fillDirect(run, colour);
         } else {
             stage(run, nullptr, colour, sink.head->param, sink.gammaTable);
@@ -385,19 +363,20 @@ void emitSourceRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, const
         }
         src += run.first;
         StageRun stage = nullptr;
-        switch (chooseWriting<SourcePick>(sink, stage)) {
-        case Writing::Direct:
-            copyDirect(run, src);
+        const RunLoop loop = chooseLoop<true>(sink, stage);
+        if (loop != RunChain) {
+            canvas.runPixels[loop] += static_cast<std::uint64_t>(run.n);
+            if (loop == RunDirect) {
+                copyDirect(run, src);
+            } else {
+                stage(run, src, 0, sink.head->param, sink.gammaTable);
+            }
             return;
-        case Writing::OneStage:
-            stage(run, src, 0, sink.head->param, sink.gammaTable);
-            return;
-        case Writing::Chain:
-            break;
         }
         x = run.x;
         n = run.n;
     }
+    canvas.runPixels[RunChain] += static_cast<std::uint64_t>(n > 0 ? n : 0);
     sink.y = y;
     for (std::int64_t i = 0; i < n; ++i) {
         sink.x = static_cast<std::int32_t>(x + i * dx);
@@ -411,7 +390,8 @@ void emitSourceRows(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int 
                     std::int64_t rows) {
     const PixelSink& sink = canvas.sink;
     StageRun stage = nullptr;
-    if (!runsTakeFastPath(canvas) || chooseWriting<SourcePick>(sink, stage) == Writing::Chain) {
+    const RunLoop loop = runsTakeFastPath(canvas) ? chooseLoop<true>(sink, stage) : RunChain;
+    if (loop == RunChain) {
         for (std::int64_t k = 0; k < rows; ++k) {
             emitSourceRun(canvas, x, static_cast<std::int32_t>(y + k * dy), dx, src + k * srcStride,
                           n);
@@ -429,11 +409,12 @@ void emitSourceRows(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int 
         return;
     }
     DirectRun run{nullptr, dx, hi - lo, static_cast<std::int32_t>(x + lo * dx), 0, dx, 0, lo};
+    canvas.runPixels[loop] += static_cast<std::uint64_t>(run.n * (endRow - firstRow));
     for (std::int64_t k = firstRow; k < endRow; ++k) {
         run.y = static_cast<std::int32_t>(y + k * dy);
         run.p = pixelAddress(sink, run.x, run.y);
         const std::uint32_t* row = src + k * srcStride + lo;
-        if (stage == nullptr) {
+        if (loop == RunDirect) {
             copyDirect(run, row);
         } else {
             stage(run, row, 0, sink.head->param, sink.gammaTable);

@@ -22,10 +22,9 @@ struct Params {
     __m128i key;    // OpColorKey
 };
 
+// The kinds the list gives a vector loop; each needs its branch in kernel().
 template <PixelOpKind K> constexpr bool hasKernel() {
-    return K == OpBlend || K == OpAnd || K == OpOr || K == OpXor || K == OpAddBiased ||
-           K == OpSubtractBiased || K == OpAddBiasedDouble || K == OpMultiply ||
-           K == OpWriteAlpha || K == OpBlendSourceAlpha || K == OpBlendDestAlpha || K == OpColorKey;
+    return pixel_ops::colorRunLoop(K) == RunVector || pixel_ops::sourceRunLoop(K) == RunVector;
 }
 
 template <PixelOpKind K> Params makeParams(std::uint32_t p) {
@@ -124,7 +123,7 @@ template <PixelOpKind K> inline __m128i kernel(__m128i s, __m128i d, const Param
         alphaWeights(d, wLow, wHigh);
         return keepTopOfDest(d, mix(s, d, wLow, wHigh));
     } else {
-        static_assert(K == OpColorKey);
+        static_assert(K == OpColorKey, "a kind marked RunVector without its kernel");
         const __m128i dropped = _mm_cmpeq_epi32(s, p.key);
         return _mm_or_si128(_mm_and_si128(dropped, d), _mm_andnot_si128(dropped, s));
     }

@@ -1,44 +1,544 @@
+// drawImageRotated. Every box pixel maps to a source point in single
+// precision exactly as the formulation writes it; where the pixels are plain
+// memory, four points at a time are mapped and tested with SSE2, each drawn
+// point is sampled with the vector blend of bilinear_simd.h, and each row's
+// drawn pixels go to the run loops as runs. Everything that lets whole parts
+// of the box go unvisited (the narrowed window of source blocks, the spans of
+// each row) only ever skips pixels that the exact test would not draw, or
+// that could not change the destination.
 #include "draw/rotated_image.h"
 
+#if !defined(__SSE2__)
+#error "drawImageRotated needs SSE2 (x86-64, or i686 built with -msse2)"
+#endif
+
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <numbers>
 
+#include "draw/bilinear_simd.h"
 #include "draw/canvas.h"
+#include "draw/memory_access.h"
 #include "draw/pixel_runs.h"
 #include "pixels/image.h"
-#include "pixels/vec4.h"
 
 namespace {
 
-// Each byte value over 255, as fromColor gives it.
-struct ByteFractions {
-    float v[256];
-    ByteFractions() {
-        for (int i = 0; i < 256; ++i) {
-            v[i] = static_cast<float>(i) / 255.0f;
+// The single-precision values of one call. The source point of box pixel
+// (m, n) is sx = ((ca rx - sa ry) + cx) + shiftX, sy = ((sa rx + ca ry) + cy)
+// + shiftY with rx = m - W / 2, ry = n - H / 2, each operation rounded in
+// this order; it is drawn when 1 < sx < iw - 1 and 1 < sy < ih - 1.
+struct Mapping {
+    float ca;
+    float sa;
+    float cx;
+    float cy;
+    float shiftX;
+    float shiftY;
+    float halfW;
+    float halfH;
+    float maxX;
+    float maxY;
+
+    float sourceX(float rx, float saRy) const { return ca * rx - saRy + cx + shiftX; }
+    float sourceY(float rx, float caRy) const { return sa * rx + caRy + cy + shiftY; }
+};
+
+// Box pixels m in [firstM, endM), n in [firstN, endN).
+struct Box {
+    std::int64_t firstM;
+    std::int64_t endM;
+    std::int64_t firstN;
+    std::int64_t endN;
+};
+
+// The top-left pixels (ix, iy) of the 2 x 2 blocks that may be drawn:
+// x0..x1 and y0..y1, inclusive. Every drawn pixel's block lies in the image
+// interior 1..iw - 2, 1..ih - 2.
+struct Origins {
+    int x0;
+    int x1;
+    int y0;
+    int y1;
+
+    bool empty() const { return x1 < x0 || y1 < y0; }
+    std::int64_t pixels() const {
+        return static_cast<std::int64_t>(x1 - x0 + 2) * static_cast<std::int64_t>(y1 - y0 + 2);
+    }
+};
+
+// The strict bounds a source point must lie within for its block to be one
+// of the origins: with sx > 1, trunc(sx) >= x0 is sx >= x0 and trunc(sx) <= x1
+// is sx < x1 + 1, so for the whole interior these are the formulation's
+// own bounds 1 and iw - 1.
+struct Bounds {
+    float lowX;
+    float highX;
+    float lowY;
+    float highY;
+};
+
+float lowBound(int first) {
+    return first >= 2 ? std::nextafter(static_cast<float>(first), 0.0f) : 1.0f;
+}
+
+Bounds boundsOf(const Origins& o) {
+    return {lowBound(o.x0), static_cast<float>(o.x1 + 1), lowBound(o.y0),
+            static_cast<float>(o.y1 + 1)};
+}
+
+// Whether no operation of the mapping over the box can overflow (and so
+// produce a NaN), and whether every rx and ry is exact: then a source
+// coordinate is monotonic along every row and column and lies within a
+// known distance of its value in exact arithmetic.
+struct Reach {
+    bool monotonic = false;
+    bool exactOffsets = false;
+    double errorX = 0;
+    double errorY = 0;
+};
+
+Reach reachOf(const Mapping& map, const Box& box) {
+    Reach r;
+    const double rx = std::max(std::abs(static_cast<double>(box.firstM) - map.halfW),
+                               std::abs(static_cast<double>(box.endM - 1) - map.halfW));
+    const double ry = std::max(std::abs(static_cast<double>(box.firstN) - map.halfH),
+                               std::abs(static_cast<double>(box.endN - 1) - map.halfH));
+    const double ca = std::abs(static_cast<double>(map.ca));
+    const double sa = std::abs(static_cast<double>(map.sa));
+    const double sizeX = ca * rx + sa * ry + std::abs(map.cx) + std::abs(map.shiftX);
+    const double sizeY = sa * rx + ca * ry + std::abs(map.cy) + std::abs(map.shiftY);
+    // Far below the float range, and (NaN failing both) finite.
+    r.monotonic = sizeX < 1e30 && sizeY < 1e30;
+    // Whole numbers and halves below 2^22 are exact in float, and so are
+    // their differences.
+    constexpr double exactLimit = 4194304.0;
+    r.exactOffsets = r.monotonic && rx < exactLimit && ry < exactLimit &&
+                     std::abs(static_cast<double>(map.halfW)) < exactLimit &&
+                     std::abs(static_cast<double>(map.halfH)) < exactLimit && sizeX < 1e12 &&
+                     sizeY < 1e12;
+    // Five roundings of at most 2^-24 of a value no larger than size each,
+    // with room to spare.
+    r.errorX = (sizeX + 1.0) * 0x1p-20;
+    r.errorY = (sizeY + 1.0) * 0x1p-20;
+    return r;
+}
+
+// Narrows the origins to the blocks the box can reach: along each row and
+// column the source coordinates are monotonic, so their extremes over the
+// box lie at its corners.
+void narrowToReach(const Mapping& map, const Box& box, Origins& o) {
+    float minX = INFINITY;
+    float maxX = -INFINITY;
+    float minY = INFINITY;
+    float maxY = -INFINITY;
+    for (const std::int64_t m : {box.firstM, box.endM - 1}) {
+        for (const std::int64_t n : {box.firstN, box.endN - 1}) {
+            const float rx = static_cast<float>(m) - map.halfW;
+            const float ry = static_cast<float>(n) - map.halfH;
+            const float sx = map.sourceX(rx, map.sa * ry);
+            const float sy = map.sourceY(rx, map.ca * ry);
+            minX = std::min(minX, sx);
+            maxX = std::max(maxX, sx);
+            minY = std::min(minY, sy);
+            maxY = std::max(maxY, sy);
+        }
+    }
+    // Beyond the interior the bounds already hold; within it truncation is
+    // monotonic too.
+    const auto clampTo = [](float v, int lo, int hi) {
+        return v <= static_cast<float>(lo)
+                   ? lo
+                   : (v >= static_cast<float>(hi) ? hi : static_cast<int>(v));
+    };
+    o.x0 = std::max(o.x0, clampTo(minX, o.x0, o.x1));
+    o.x1 = std::min(o.x1, clampTo(maxX, o.x0, o.x1));
+    o.y0 = std::max(o.y0, clampTo(minY, o.y0, o.y1));
+    o.y1 = std::min(o.y1, clampTo(maxY, o.y0, o.y1));
+}
+
+// Under a lone OpBlendSourceAlpha a sample whose top byte is 0 mixes the
+// destination with weight 0 and writes it back unchanged, and a block whose
+// four top bytes are 0 gives exactly such a sample. Narrows the origins to
+// the blocks with some top byte set; false when none has one.
+bool narrowToOpaqueBlocks(const Image& image, Origins& o) {
+    const int left = o.x0;
+    const int width = o.x1 - o.x0 + 2;
+    int firstRow = -1;
+    int lastRow = -1;
+    alignas(16) std::uint32_t columns[64];
+    std::unique_ptr<std::uint32_t[]> wide;
+    std::uint32_t* any = columns;
+    if (width > 64) {
+        wide = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(width));
+        any = wide.get();
+    }
+    std::fill(any, any + width, 0u);
+    const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int y = o.y0; y <= o.y1 + 1; ++y) {
+        const std::uint32_t* row =
+            image.pixels + static_cast<std::ptrdiff_t>(y) * image.width + left;
+        __m128i rowAny = _mm_setzero_si128();
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const __m128i v =
+                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), top);
+            __m128i* at = reinterpret_cast<__m128i*>(any + x);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), v));
+            rowAny = _mm_or_si128(rowAny, v);
+        }
+        std::uint32_t rest = 0;
+        for (; x < width; ++x) {
+            any[x] |= row[x] & 0xFF000000u;
+            rest |= row[x] & 0xFF000000u;
+        }
+        const bool opaque =
+            rest != 0 || _mm_movemask_epi8(_mm_cmpeq_epi32(rowAny, _mm_setzero_si128())) != 0xFFFF;
+        if (opaque) {
+            firstRow = firstRow < 0 ? y : firstRow;
+            lastRow = y;
+        }
+    }
+    if (firstRow < 0) {
+        return false;
+    }
+    int firstColumn = 0;
+    while (any[firstColumn] == 0) {
+        ++firstColumn;
+    }
+    int lastColumn = width - 1;
+    while (any[lastColumn] == 0) {
+        --lastColumn;
+    }
+    // A block at (ix, iy) covers pixels ix..ix + 1 and iy..iy + 1.
+    o.x0 = std::max(o.x0, left + firstColumn - 1);
+    o.x1 = std::min(o.x1, left + lastColumn);
+    o.y0 = std::max(o.y0, firstRow - 1);
+    o.y1 = std::min(o.y1, lastRow);
+    return true;
+}
+
+// The columns of a row that can hold drawn pixels, found in exact arithmetic
+// with the bounds widened by the rounding error: a superset of the columns
+// the exact test passes. Each bound is a linear function of the row, worked
+// out once; a bound too large to be evaluated to a fraction of a column in
+// double is left out, which only widens the spans.
+class RowSpans {
+  public:
+    RowSpans(const Mapping& map, const Bounds& bounds, const Reach& reach, const Box& box) {
+        const double lastRow = static_cast<double>(box.endN);
+        // low < k rx + c0 + c1 ry < high for the source x (k = ca, c1 = -sa)
+        // and y (k = sa, c1 = ca).
+        add(map.ca, static_cast<double>(map.cx) + map.shiftX, -static_cast<double>(map.sa),
+            bounds.lowX - reach.errorX, bounds.highX + reach.errorX, map, lastRow);
+        add(map.sa, static_cast<double>(map.cy) + map.shiftY, map.ca, bounds.lowY - reach.errorY,
+            bounds.highY + reach.errorY, map, lastRow);
+    }
+
+    // Narrows [first, end) (first >= 0) to the columns of row n that may be
+    // drawn, with more than a column to spare on each side.
+    void narrow(std::int64_t n, std::int64_t& first, std::int64_t& end) const {
+        const double row = static_cast<double>(n);
+        double lo = static_cast<double>(first);
+        double hi = static_cast<double>(end);
+        for (int i = 0; i < count; ++i) {
+            lo = std::max(lo, limits[i].lowAt0 + limits[i].perRow * row - 1.5);
+            hi = std::min(hi, limits[i].highAt0 + limits[i].perRow * row + 1.5);
+        }
+        if (!(lo < hi)) {
+            end = first;
+            return;
+        }
+        // Both lie in [first, end] here, so truncation is the floor.
+        end = std::min(end, static_cast<std::int64_t>(hi) + 1);
+        first = std::min(static_cast<std::int64_t>(lo), end);
+    }
+
+  private:
+    struct Limit {
+        double lowAt0;
+        double highAt0;
+        double perRow;
+    };
+
+    // Solved for m = rx + W / 2 with ry = n - H / 2: m lies between
+    // (bound - c0 - c1 ry) / k + W / 2 for the two bounds.
+    void add(double k, double c0, double c1, double low, double high, const Mapping& map,
+             double lastRow) {
+        const double perRow = -c1 / k;
+        const double atLow = (low - c0) / k + map.halfW - perRow * map.halfH;
+        const double atHigh = (high - c0) / k + map.halfW - perRow * map.halfH;
+        // Below 2^40 double is exact to 2^-12.
+        if (!(std::abs(atLow) + std::abs(atHigh) + std::abs(perRow) * lastRow < 0x1p40)) {
+            return;
+        }
+        limits[count++] = {std::min(atLow, atHigh), std::max(atLow, atHigh), perRow};
+    }
+
+    Limit limits[2];
+    int count = 0;
+};
+
+// The source read straight from the image's pixels.
+struct PixelSource {
+    const Color* pixels;
+    std::ptrdiff_t stride;
+
+    __m128 blend(std::int32_t ix, std::int32_t iy, const bilinear_simd::Weights& w) const {
+        return bilinear_simd::blendPixels(pixels + static_cast<std::ptrdiff_t>(iy) * stride + ix,
+                                          stride, w);
+    }
+};
+
+// One pixel's four channels as fractions.
+struct Fractions {
+    __m128 channels;
+};
+
+// The source as fractions, converted once for the pixels of the origins'
+// blocks into `store` (o.pixels() of them): worth it when there are more
+// samples than pixels to convert.
+class FractionSource {
+  public:
+    FractionSource(const Image& image, const Origins& o, Fractions* store)
+        : base(store), stride(o.x1 - o.x0 + 2), left(o.x0), top(o.y0) {
+        Fractions* out = store;
+        for (int y = o.y0; y <= o.y1 + 1; ++y) {
+            const Color* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.width;
+            for (int x = o.x0; x <= o.x1 + 1; ++x) {
+                (out++)->channels = bilinear_simd::pixelFractions(row[x]);
+            }
+        }
+    }
+
+    __m128 blend(std::int32_t ix, std::int32_t iy, const bilinear_simd::Weights& w) const {
+        const Fractions* p = base + static_cast<std::ptrdiff_t>(iy - top) * stride + (ix - left);
+        return bilinear_simd::blendFractions(p[0].channels, p[1].channels, p[stride].channels,
+                                             p[stride + 1].channels, w);
+    }
+
+  private:
+    const Fractions* base;
+    std::ptrdiff_t stride;
+    int left;
+    int top;
+};
+
+// Fraction sources up to this many pixels (a 40 x 40 layer and its margin)
+// live on the stack.
+constexpr int localFractions = 42 * 42;
+
+// Columns are sampled in blocks of this many, one bit each in a mask.
+constexpr int blockColumns = 64;
+
+// The column terms ca rx and sa rx of a block, padded to whole groups of four.
+struct ColumnTerms {
+    alignas(16) float caRx[blockColumns];
+    alignas(16) float saRx[blockColumns];
+
+    void compute(const Mapping& map, std::int64_t firstM, int count) {
+        for (int j = 0; j < (count + 3) / 4 * 4; ++j) {
+            const float rx = static_cast<float>(firstM + j) - map.halfW;
+            caRx[j] = map.ca * rx;
+            saRx[j] = map.sa * rx;
         }
     }
 };
-const ByteFractions byteFraction;
 
-// (p00 (1 - fx)(1 - fy) + p10 fx (1 - fy)) + (p01 (1 - fx) fy + p11 fx fy) on
-// the four channels, with the float operations of Vec4's fromColor, products
-// and sums in the same order, worked out here without a call per operation.
-Vec4 bilinear(Color p00, Color p10, Color p01, Color p11, float fx, float fy) {
-    const float gx = 1 - fx;
-    const float gy = 1 - fy;
-    float c[4];
-    for (int k = 0; k < 4; ++k) {
-        const int shift = 8 * k;
-        const float a = byteFraction.v[(p00 >> shift) & 0xFFu];
-        const float b = byteFraction.v[(p10 >> shift) & 0xFFu];
-        const float d = byteFraction.v[(p01 >> shift) & 0xFFu];
-        const float e = byteFraction.v[(p11 >> shift) & 0xFFu];
-        c[k] = (a * gx * gy + b * fx * gy) + (d * gx * fy + e * fx * fy);
+// The mapped points of one block row: for each drawn column its block and
+// weights, in lanes of four.
+struct BlockRow {
+    alignas(16) std::int32_t ix[blockColumns];
+    alignas(16) std::int32_t iy[blockColumns];
+    alignas(16) float fx[blockColumns];
+    alignas(16) float fy[blockColumns];
+};
+
+// Maps the columns [first, end) of a block (first a multiple of four) in row
+// ry into `row` and returns the mask of the drawn ones.
+std::uint64_t mapBlockRow(const Mapping& map, const Bounds& bounds, const ColumnTerms& terms,
+                          int first, int end, float ry, BlockRow& row) {
+    const __m128 saRy = _mm_set1_ps(map.sa * ry);
+    const __m128 caRy = _mm_set1_ps(map.ca * ry);
+    const __m128 cx = _mm_set1_ps(map.cx);
+    const __m128 cy = _mm_set1_ps(map.cy);
+    const __m128 shiftX = _mm_set1_ps(map.shiftX);
+    const __m128 shiftY = _mm_set1_ps(map.shiftY);
+    const __m128 lowX = _mm_set1_ps(bounds.lowX);
+    const __m128 highX = _mm_set1_ps(bounds.highX);
+    const __m128 lowY = _mm_set1_ps(bounds.lowY);
+    const __m128 highY = _mm_set1_ps(bounds.highY);
+    std::uint64_t mask = 0;
+    for (int j = first; j < end; j += 4) {
+        const __m128 sx =
+            _mm_add_ps(_mm_add_ps(_mm_sub_ps(_mm_load_ps(terms.caRx + j), saRy), cx), shiftX);
+        const __m128 sy =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_load_ps(terms.saRx + j), caRy), cy), shiftY);
+        const __m128 inside =
+            _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(lowX, sx), _mm_cmplt_ps(sx, highX)),
+                       _mm_and_ps(_mm_cmplt_ps(lowY, sy), _mm_cmplt_ps(sy, highY)));
+        const int drawn = _mm_movemask_ps(inside);
+        if (drawn == 0) {
+            continue;
+        }
+        mask |= static_cast<std::uint64_t>(drawn) << j;
+        // Drawn points have both coordinates above 1, where truncation and
+        // the fractions it leaves are exact.
+        const __m128i ix = _mm_cvttps_epi32(sx);
+        const __m128i iy = _mm_cvttps_epi32(sy);
+        _mm_store_si128(reinterpret_cast<__m128i*>(row.ix + j), ix);
+        _mm_store_si128(reinterpret_cast<__m128i*>(row.iy + j), iy);
+        _mm_store_ps(row.fx + j, _mm_sub_ps(sx, _mm_cvtepi32_ps(ix)));
+        _mm_store_ps(row.fy + j, _mm_sub_ps(sy, _mm_cvtepi32_ps(iy)));
     }
-    return Vec4(c[2], c[1], c[0], c[3]);
+    // Lanes past the end are not columns of the block.
+    return end >= blockColumns ? mask : mask & ((std::uint64_t{1} << end) - 1);
+}
+
+// Samples the drawn columns of a mapped block row into colours.
+template <class Source>
+void sampleBlockRow(const BlockRow& row, std::uint64_t mask, const Source& source, Color* colours) {
+    const __m128 one = _mm_set1_ps(1.0f);
+    while (mask != 0) {
+        const int j = std::countr_zero(mask);
+        mask &= mask - 1;
+        const __m128 fx = _mm_set1_ps(row.fx[j]);
+        const __m128 fy = _mm_set1_ps(row.fy[j]);
+        const bilinear_simd::Weights w{_mm_sub_ps(one, fx), fx, _mm_sub_ps(one, fy), fy};
+        const __m128i c = bilinear_simd::packedChannels(source.blend(row.ix[j], row.iy[j], w));
+        colours[j] = static_cast<Color>(_mm_cvtsi128_si32(bilinear_simd::packColors(c, c, c, c)));
+    }
+}
+
+// Blocks of columns sampled row by row, each run of drawn pixels handed to
+// the run loops. Every box pixel is its own destination and the source is
+// not in the canvas, so the order of the writes changes nothing.
+template <class Source>
+void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* spans, int x0, int y0,
+                  const Box& box, Canvas& canvas, const Source& source) {
+    ColumnTerms terms;
+    BlockRow points;
+    alignas(16) Color colours[blockColumns];
+    for (std::int64_t blockM = box.firstM; blockM < box.endM; blockM += blockColumns) {
+        const std::int64_t blockEnd = std::min<std::int64_t>(blockM + blockColumns, box.endM);
+        terms.compute(map, blockM, static_cast<int>(blockEnd - blockM));
+        for (std::int64_t n = box.endN - 1; n >= box.firstN; --n) {
+            std::int64_t first = blockM;
+            std::int64_t end = blockEnd;
+            if (spans != nullptr) {
+                spans->narrow(n, first, end);
+                if (first >= end) {
+                    continue;
+                }
+            }
+            const float ry = static_cast<float>(n) - map.halfH;
+            std::uint64_t mask =
+                mapBlockRow(map, bounds, terms, static_cast<int>(first - blockM) & ~3,
+                            static_cast<int>(end - blockM), ry, points);
+            sampleBlockRow(points, mask, source, colours);
+            const auto y = static_cast<std::int32_t>(y0 + n);
+            while (mask != 0) {
+                const int start = std::countr_zero(mask);
+                const int length = std::countr_one(mask >> start);
+                emitSourceRun(canvas, static_cast<std::int32_t>(x0 + blockM + start), y, 1,
+                              colours + start, length);
+                mask = start + length >= blockColumns
+                           ? 0
+                           : mask >> (start + length) << (start + length);
+            }
+        }
+    }
+}
+
+// Whether the image's pixels lie in the canvas's own memory: then every pixel
+// must be sampled after the ones drawn before it, as the chain would.
+bool imageInCanvas(const PixelSink& sink, const Image& image) {
+    if (sink.clipWidth <= 0 || sink.clipHeight <= 0 || image.width <= 0 || image.height <= 0) {
+        return false;
+    }
+    const std::uint32_t* top = pixelAddress(sink, 0, 0);
+    const std::uint32_t* bottom = pixelAddress(sink, 0, sink.clipHeight - 1);
+    const std::uint32_t* lo = std::min(top, bottom, std::less<>());
+    const std::uint32_t* hi = std::max(top, bottom, std::less<>()) + sink.clipWidth;
+    const std::uint32_t* first = image.pixels;
+    const std::uint32_t* end = first + static_cast<std::ptrdiff_t>(image.width) *
+                                           static_cast<std::ptrdiff_t>(image.height);
+    return std::less<>()(first, hi) && std::less<>()(lo, end);
+}
+
+// Every pixel on its own through the chain, bottom row first and right to
+// left, each sampled just before it is drawn.
+void drawPixelByPixel(const Mapping& map, int x0, int y0, const Box& box, Canvas& canvas,
+                      const Image& image) {
+    const std::ptrdiff_t stride = image.width;
+    for (std::int64_t n = box.endN - 1; n >= box.firstN; --n) {
+        const float ry = static_cast<float>(n) - map.halfH;
+        const float saRy = map.sa * ry;
+        const float caRy = map.ca * ry;
+        for (std::int64_t m = box.endM - 1; m >= box.firstM; --m) {
+            const float rx = static_cast<float>(m) - map.halfW;
+            const float sx = map.sourceX(rx, saRy);
+            const float sy = map.sourceY(rx, caRy);
+            if (!(1 < sx && sx < map.maxX && 1 < sy && sy < map.maxY)) {
+                continue;
+            }
+            const int ix = static_cast<int>(sx);
+            const int iy = static_cast<int>(sy);
+            const float fx = sx - static_cast<float>(ix);
+            const float fy = sy - static_cast<float>(iy);
+            const bilinear_simd::Weights w{_mm_set1_ps(1 - fx), _mm_set1_ps(fx),
+                                           _mm_set1_ps(1 - fy), _mm_set1_ps(fy)};
+            const Color* p = image.pixels + static_cast<std::ptrdiff_t>(iy) * stride + ix;
+            canvas.putPixel(static_cast<int>(x0 + m), static_cast<int>(y0 + n),
+                            bilinear_simd::sampleColor(p, stride, w));
+        }
+    }
+}
+
+// The clipped, unaliased case: narrows what is visited, then samples in blocks.
+void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& canvas,
+                 const Image& image) {
+    Origins origins{1, image.width - 2, 1, image.height - 2};
+    if (origins.empty() || box.endM <= box.firstM || box.endN <= box.firstN) {
+        return;
+    }
+    const Reach reach = reachOf(map, box);
+    if (reach.monotonic) {
+        narrowToReach(map, box, origins);
+    }
+    const PixelOp* head = canvas.sink.head;
+    if (head != nullptr && head->next == nullptr && head->kind == OpBlendSourceAlpha &&
+        !origins.empty() && !narrowToOpaqueBlocks(image, origins)) {
+        return;
+    }
+    if (origins.empty()) {
+        return;
+    }
+    const Bounds bounds = boundsOf(origins);
+    const RowSpans spans(map, bounds, reach, box);
+    const RowSpans* rowSpans = reach.exactOffsets ? &spans : nullptr;
+    const std::int64_t boxPixels = (box.endM - box.firstM) * (box.endN - box.firstN);
+    if (origins.pixels() <= boxPixels) {
+        Fractions local[localFractions];
+        std::unique_ptr<Fractions[]> wide;
+        Fractions* store = local;
+        if (origins.pixels() > localFractions) {
+            wide = std::make_unique<Fractions[]>(static_cast<std::size_t>(origins.pixels()));
+            store = wide.get();
+        }
+        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas,
+                     FractionSource(image, origins, store));
+    } else {
+        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas,
+                     PixelSource{image.pixels, image.width});
+    }
 }
 
 } // namespace
@@ -49,50 +549,36 @@ void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Imag
         return;
     }
     const double theta = std::numbers::pi * angle;
-    const float ca = static_cast<float>(std::cos(theta) / scale);
-    const float sa = static_cast<float>(std::sin(theta) / scale);
     const std::int64_t boxW = static_cast<std::int64_t>(x1) - x0;
     const std::int64_t boxH = static_cast<std::int64_t>(y1) - y0;
-    const int iw = image->width;
-    const int ih = image->height;
-    const float cx = static_cast<float>(iw) * 0.5f;
-    const float cy = static_cast<float>(ih) * 0.5f;
-    const float halfW = static_cast<float>(boxW) * 0.5f;
-    const float halfH = static_cast<float>(boxH) * 0.5f;
-    const float shiftX = offsetX * scale;
-    const float shiftY = offsetY * scale;
-    const float maxX = static_cast<float>(iw - 1);
-    const float maxY = static_cast<float>(ih - 1);
-    const Color* px = image->pixels;
-    // Box pixels off the canvas would draw nothing; skip them unvisited.
-    std::int64_t firstM = 0;
-    std::int64_t firstN = 0;
-    std::int64_t endM = boxW;
-    std::int64_t endN = boxH;
-    if (runsTakeFastPath(*canvas)) {
-        firstM = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x0));
-        firstN = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y0));
-        endM = std::min<std::int64_t>(endM, canvas->sink.clipWidth - static_cast<std::int64_t>(x0));
-        endN =
-            std::min<std::int64_t>(endN, canvas->sink.clipHeight - static_cast<std::int64_t>(y0));
+    const Mapping map{static_cast<float>(std::cos(theta) / scale),
+                      static_cast<float>(std::sin(theta) / scale),
+                      static_cast<float>(image->width) * 0.5f,
+                      static_cast<float>(image->height) * 0.5f,
+                      offsetX * scale,
+                      offsetY * scale,
+                      static_cast<float>(boxW) * 0.5f,
+                      static_cast<float>(boxH) * 0.5f,
+                      static_cast<float>(image->width - 1),
+                      static_cast<float>(image->height - 1)};
+    Box box{0, boxW, 0, boxH};
+    if (!runsTakeFastPath(*canvas)) {
+        drawPixelByPixel(map, x0, y0, box, *canvas, *image);
+        return;
     }
-    for (std::int64_t n = endN - 1; n >= firstN; --n) {
-        const float ry = static_cast<float>(n) - halfH;
-        for (std::int64_t m = endM - 1; m >= firstM; --m) {
-            const float rx = static_cast<float>(m) - halfW;
-            const float sx = ca * rx - sa * ry + cx + shiftX;
-            const float sy = sa * rx + ca * ry + cy + shiftY;
-            // Strictly inside, so the four samples stay in the image.
-            if (!(1 < sx && sx < maxX && 1 < sy && sy < maxY)) {
-                continue;
-            }
-            const int ix = static_cast<int>(sx);
-            const int iy = static_cast<int>(sy);
-            const float fx = sx - static_cast<float>(ix);
-            const float fy = sy - static_cast<float>(iy);
-            const Color* row = px + static_cast<std::ptrdiff_t>(iy) * iw + ix;
-            const Vec4 v = bilinear(row[0], row[1], row[iw], row[iw + 1], fx, fy);
-            canvas->putPixel(static_cast<int>(x0 + m), static_cast<int>(y0 + n), v.toColor());
-        }
+    // Box pixels off the canvas would draw nothing; skip them unvisited.
+    box.firstM = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x0));
+    box.firstN = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y0));
+    box.endM = std::min<std::int64_t>(boxW, canvas->sink.clipWidth - static_cast<std::int64_t>(x0));
+    box.endN =
+        std::min<std::int64_t>(boxH, canvas->sink.clipHeight - static_cast<std::int64_t>(y0));
+    // Image sides from 2^24 on are not exact in float, where the blocks'
+    // bounds are worked out.
+    constexpr int exactSide = 1 << 24;
+    if (imageInCanvas(canvas->sink, *image) || image->width >= exactSide ||
+        image->height >= exactSide) {
+        drawPixelByPixel(map, x0, y0, box, *canvas, *image);
+    } else {
+        drawClipped(map, x0, y0, box, *canvas, *image);
     }
 }

@@ -33,30 +33,30 @@ int drawText(Canvas& canvas, int x0, int y0, int x1, int y1, const char* text, c
     }
 
     // Coverage pass: the glyph columns' top bytes land in the destination.
-    canvas.pushOp(OpWriteAlpha, 0);
     int x = x0;
-    for (const char* p = text; *p; ++p) {
-        const int glyph = glyphIndexOf(*p);
-        if (glyph < 0) {
-            if (x + f.spaceWidth >= right)
+    {
+        ScopedOp coverage(canvas, OpWriteAlpha, 0);
+        for (const char* p = text; *p; ++p) {
+            const int glyph = glyphIndexOf(*p);
+            if (glyph < 0) {
+                if (x + f.spaceWidth >= right)
+                    break;
+                canvas.drawRect(x, y0, x + f.spaceWidth, bottom, true, 0);
+                x += f.spaceWidth;
+                continue;
+            }
+            const int next = x + f.glyphWidth[glyph];
+            if (next - 1 >= right)
                 break;
-            canvas.drawRect(x, y0, x + f.spaceWidth, bottom, true, 0);
-            x += f.spaceWidth;
-            continue;
+            canvas.copyPixels(x, y0, next - 1, bottom, f.image.pixels, f.image.width,
+                              f.image.height, f.glyphOffset[glyph], 0);
+            x = next;
         }
-        const int next = x + f.glyphWidth[glyph];
-        if (next - 1 >= right)
-            break;
-        canvas.copyPixels(x, y0, next - 1, bottom, f.image.pixels, f.image.width, f.image.height,
-                          f.glyphOffset[glyph], 0);
-        x = next;
     }
-    canvas.popOp();
 
     if (!(flags & TextNoColor)) {
-        canvas.pushOp(OpBlendDestAlpha, 0);
+        ScopedOp colouring(canvas, OpBlendDestAlpha, 0);
         canvas.drawRect(x0, y0, x - 1, bottom - 1, true, colour);
-        canvas.popOp();
     }
     return right - x0;
 }

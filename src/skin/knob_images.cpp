@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pixels/vec4.h"
 #include "skin/draw_on_image.h"
 #include "skin/skin_recipes.h"
-#include "pixels/vec4.h"
 
 namespace {
 
@@ -70,12 +70,11 @@ void drawKnobRidge(Image& image) {
         c.drawLineF(x95, 0.0f, x95, bottom, mid);
         c.drawLineF(x11, 0.0f, x11, bottom, dark);
         // The alpha keeps the disc, cut to the band of the bar.
-        c.pushOp(OpWriteAlpha, 0);
+        ScopedOp alpha(c, OpWriteAlpha, 0);
         c.fillRect(0, 0, w - 1, h - 1, 0);
         c.drawCircleF(w * 0.5f, h * 0.5f, w / 2.75f, true, opaqueBlack);
         c.drawRectF(0.0f, 0.0f, x5, bottom, true, 0);
         c.drawRectF(x11 + 1.0f, 0.0f, static_cast<float>(w - 1), bottom, true, 0);
-        c.popOp();
     });
 }
 
@@ -92,28 +91,28 @@ void drawKnobBody(Image& image) {
             r -= step;
             level += 0.05f;
         }
-        c.pushOp(OpWriteAlpha, 0);
+        ScopedOp alpha(c, OpWriteAlpha, 0);
         c.fillRect(0, 0, w - 1, h - 1, 0);
         c.drawCircleF(w * 0.5f, h * 0.5f, w / 2.7f, true, opaqueBlack);
-        c.popOp();
     });
 }
 
 void drawKnobLight(Image& image) {
     drawOnImage(image, [](Canvas& c, int w, int h) {
         c.fillRect(0, 0, w - 1, h - 1, grey(0.5f).toColor());
-        c.pushOp(OpWriteAlpha, 0);
-        c.drawCircleF(w * 0.5f, h * 0.5f, w / 2.75f, true, opaqueBlack);
-        c.popOp();
+        {
+            ScopedOp alpha(c, OpWriteAlpha, 0);
+            c.drawCircleF(w * 0.5f, h * 0.5f, w / 2.75f, true, opaqueBlack);
+        }
         // Lighter towards the top inside the disc; outside it stays 0x80,
         // which leaves the knob unchanged when the layer is added.
         const Color top = grey(0.8f).toColor();
         const Color bottom = grey(0.3f).toColor();
-        c.pushOp(OpBlendDestAlpha, 0);
-        c.gradientRect(0, 0, w - 1, h - 1, false, top, top, bottom, bottom);
-        c.popOp();
-        c.pushOp(OpWriteAlpha, 0);
+        {
+            ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
+            c.gradientRect(0, 0, w - 1, h - 1, false, top, top, bottom, bottom);
+        }
+        ScopedOp alpha(c, OpWriteAlpha, 0);
         c.fillRect(0, 0, w - 1, h - 1, 0);
-        c.popOp();
     });
 }

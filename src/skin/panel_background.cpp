@@ -3,11 +3,11 @@
 // colour is blended.
 #include "draw/canvas.h"
 #include "jpeg/decode_jpeg.h"
+#include "pixels/vec4.h"
 #include "skin/draw_on_image.h"
 #include "skin/skin.h"
 #include "skin/skin_pictures.h"
 #include "skin/skin_recipes.h"
-#include "pixels/vec4.h"
 
 namespace {
 
@@ -80,26 +80,30 @@ void drawPanel(Canvas& c, int w, int h, Scratch& s) {
     // 2. The relief beside the display window: the texture darkens the band,
     // and the difference of a copy shifted left and down lights its edges.
     t.applyGamma(0.2);
-    c.pushOp(OpWriteAlpha, 0);
-    c.fillRect(0, 0, w - 1, h - 1, 0);
-    copyImage(c, 160, 0, wT + 159, hT, t, 0, 0);
-    c.popOp();
-    c.pushOp(OpBlendDestAlpha, 0);
-    c.drawRect(160, 0, wT + 159, hT - 1, true, 0);
-    c.popOp();
-    c.pushOp(OpWriteAlpha, 0);
-    c.fillRect(0, 0, w - 1, h - 1, 0);
-    copyImage(c, 159, 1, wT + 158, hT + 1, t, 0, 0);
-    c.popOp();
-    c.pushOp(OpSubtractBiased, 0);
-    c.pushOp(OpWriteAlpha, 0);
-    t.applyGamma(5.0);
-    copyImage(c, 160, 0, wT + 159, hT, t, 0, 0);
-    c.popOp();
-    c.popOp();
-    c.pushOp(OpBlendDestAlpha, 0);
-    c.drawRect(159, 0, wT + 159, hT, true, light);
-    c.popOp();
+    {
+        ScopedOp alpha(c, OpWriteAlpha, 0);
+        c.fillRect(0, 0, w - 1, h - 1, 0);
+        copyImage(c, 160, 0, wT + 159, hT, t, 0, 0);
+    }
+    {
+        ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
+        c.drawRect(160, 0, wT + 159, hT - 1, true, 0);
+    }
+    {
+        ScopedOp alpha(c, OpWriteAlpha, 0);
+        c.fillRect(0, 0, w - 1, h - 1, 0);
+        copyImage(c, 159, 1, wT + 158, hT + 1, t, 0, 0);
+    }
+    {
+        ScopedOp difference(c, OpSubtractBiased, 0);
+        ScopedOp alpha(c, OpWriteAlpha, 0);
+        t.applyGamma(5.0);
+        copyImage(c, 160, 0, wT + 159, hT, t, 0, 0);
+    }
+    {
+        ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
+        c.drawRect(159, 0, wT + 159, hT, true, light);
+    }
 
     // 3. The display window and its lit lower edge.
     c.drawRect(203, 0, w / 2, 83, true, 0);
@@ -107,42 +111,43 @@ void drawPanel(Canvas& c, int w, int h, Scratch& s) {
 
     // 4. The inset area: a rectangle with three rounded corners, cut by the
     // inverted texture where it meets the relief, shaded faintly.
-    c.pushOp(OpWriteAlpha, 0);
-    c.fillRect(0, 0, w - 1, h - 1, 0);
-    c.drawRectF(5.0f, 43.0f, 186.0f, 139.0f, true, opaqueBlack);
-    // Each rounded corner: its 10 x 10 square cleared, then a disc at the
-    // square's inner corner. The top-right corner stays square.
-    const struct {
-        float x0, y0, cx, cy;
-    } corners[] = {{5.0f, 43.0f, 15.0f, 53.0f},
-                   {5.0f, 129.0f, 15.0f, 129.0f},
-                   {176.0f, 129.0f, 176.0f, 129.0f}};
-    for (const auto& corner : corners) {
-        c.drawRectF(corner.x0, corner.y0, corner.x0 + 10.0f, corner.y0 + 10.0f, true, 0);
-        c.drawCircleF(corner.cx, corner.cy, 10.0f, true, opaqueBlack);
+    {
+        ScopedOp alpha(c, OpWriteAlpha, 0);
+        c.fillRect(0, 0, w - 1, h - 1, 0);
+        c.drawRectF(5.0f, 43.0f, 186.0f, 139.0f, true, opaqueBlack);
+        // Each rounded corner: its 10 x 10 square cleared, then a disc at the
+        // square's inner corner. The top-right corner stays square.
+        const struct {
+            float x0, y0, cx, cy;
+        } corners[] = {{5.0f, 43.0f, 15.0f, 53.0f},
+                       {5.0f, 129.0f, 15.0f, 129.0f},
+                       {176.0f, 129.0f, 176.0f, 129.0f}};
+        for (const auto& corner : corners) {
+            c.drawRectF(corner.x0, corner.y0, corner.x0 + 10.0f, corner.y0 + 10.0f, true, 0);
+            c.drawCircleF(corner.cx, corner.cy, 10.0f, true, opaqueBlack);
+        }
+        t.xorPixels(0xFFFFFFFF);
+        copyImage(c, 160, 43, wT + 160, hT + 43, t, 8, 35);
     }
-    t.xorPixels(0xFFFFFFFF);
-    copyImage(c, 160, 43, wT + 160, hT + 43, t, 8, 35);
-    c.popOp();
-    c.pushOp(OpBlendDestAlpha, 0);
-    c.pushOp(OpBlend, 20);
-    c.drawRect(5, 43, 186, 139, true, dark);
-    c.popOp();
-    c.popOp();
+    {
+        ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
+        ScopedOp faint(c, OpBlend, 20);
+        c.drawRect(5, 43, 186, 139, true, dark);
+    }
 
     // 5. Notches along the top edge, the first two only partly deep.
-    c.pushOp(OpSubtractBiased, 0);
-    copyImage(c, 20, 0, 25, 4, s.notch, 0, 10);
-    copyImage(c, 30, 0, 35, 8, s.notch, 0, 6);
-    for (int x = 40; x <= 130; x += 10)
-        copyImage(c, x, 0, x + 5, 14, s.notch, 0, 0);
-    c.popOp();
+    {
+        ScopedOp cut(c, OpSubtractBiased, 0);
+        copyImage(c, 20, 0, 25, 4, s.notch, 0, 10);
+        copyImage(c, 30, 0, 35, 8, s.notch, 0, 6);
+        for (int x = 40; x <= 130; x += 10)
+            copyImage(c, x, 0, x + 5, 14, s.notch, 0, 0);
+    }
 
     // 6. Shadow under the top edge.
-    c.pushOp(OpBlendSourceAlpha, 0);
+    ScopedOp shadow(c, OpBlendSourceAlpha, 0);
     for (int i = 0; i < 16; ++i)
         c.hLine(0, 15 - i, w - 1, shadowColor(i));
-    c.popOp();
 }
 
 // 7. The right half of the top band shows the left half mirrored.
@@ -162,22 +167,25 @@ void drawPanelLower(Canvas& c, int w, int h, const Scratch& s) {
     const Color ink = grey(0.05f).toColor();
 
     // 8. The centre emblem in dark grey, centred on x 340 under the window.
-    c.pushOp(OpWriteAlpha, 0);
-    copyImage(c, 191, 85, w - 1, h - 1, s.wide, 0, 0);
-    c.popOp();
-    c.pushOp(OpBlendDestAlpha, 0);
-    c.drawRect(191, 85, 488, bandBottom, true, dark);
-    c.popOp();
+    {
+        ScopedOp alpha(c, OpWriteAlpha, 0);
+        copyImage(c, 191, 85, w - 1, h - 1, s.wide, 0, 0);
+    }
+    {
+        ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
+        c.drawRect(191, 85, 488, bandBottom, true, dark);
+    }
 
     // 9. The bottom band.
     c.hLine(0, 392, w - 1, light);
     c.drawRect(0, 393, w - 1, h - 1, true, skin);
 
     // 10. Shadow above the bottom edge.
-    c.pushOp(OpBlendSourceAlpha, 0);
-    for (int i = 0; i < 16; ++i)
-        c.hLine(0, h - 16 + i, w - 1, shadowColor(i));
-    c.popOp();
+    {
+        ScopedOp shadow(c, OpBlendSourceAlpha, 0);
+        for (int i = 0; i < 16; ++i)
+            c.hLine(0, h - 16 + i, w - 1, shadowColor(i));
+    }
 
     // 11. The two pictures, stamped in near-black through their brightness.
     const struct {
@@ -188,12 +196,12 @@ void drawPanelLower(Canvas& c, int w, int h, const Scratch& s) {
     for (const auto& stamp : stamps) {
         const int x1 = stamp.x + stamp.image.width;
         const int y1 = stamp.y + stamp.image.height;
-        c.pushOp(OpWriteAlpha, 0);
-        copyImage(c, stamp.x, stamp.y, x1, y1, stamp.image, 0, 0);
-        c.popOp();
-        c.pushOp(OpBlendDestAlpha, 0);
+        {
+            ScopedOp alpha(c, OpWriteAlpha, 0);
+            copyImage(c, stamp.x, stamp.y, x1, y1, stamp.image, 0, 0);
+        }
+        ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
         c.drawRect(stamp.x, stamp.y, x1, y1, true, ink);
-        c.popOp();
     }
 }
 

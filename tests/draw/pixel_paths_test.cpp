@@ -21,34 +21,6 @@ constexpr int kH = 23;
 constexpr int offCanvasMargin = 40;
 constexpr int reach = 12; // how far coordinates go past the edges
 
-class Rng {
-  public:
-    explicit Rng(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    std::uint32_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 16);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
-    int range(int lo, int hi) { return lo + below(hi - lo + 1); }
-    // Whole, eighth or arbitrary fractional positions.
-    float coord(int lo, int hi) {
-        const float whole = static_cast<float>(range(lo, hi));
-        switch (below(3)) {
-        case 0:
-            return whole;
-        case 1:
-            return whole + static_cast<float>(below(8)) / 8.0f;
-        default:
-            return whole + static_cast<float>(next() & 0xFFFF) / 65536.0f;
-        }
-    }
-
-  private:
-    std::uint64_t state;
-};
-
 // The oracle: every pixel through the chain, nothing clipped.
 class MarginCanvas : public Canvas {
   public:
@@ -91,42 +63,6 @@ class MarginCanvas : public Canvas {
         return inMargin(s) ? s.base[s.y * s.stride + s.x] : 0xDEADBEEFu;
     }
 
-    std::vector<std::uint32_t> store;
-};
-
-// Rows bottom-up in memory, as in a device-independent bitmap.
-class BottomUpCanvas : public Canvas {
-  public:
-    explicit BottomUpCanvas(const std::vector<std::uint32_t>& initial)
-        : store(static_cast<std::size_t>(kW * kH + 2 * GuardedCanvas::guardMargin),
-                GuardedCanvas::guardValue) {
-        width = kW;
-        height = kH;
-        for (int y = 0; y < kH; ++y) {
-            for (int x = 0; x < kW; ++x) {
-                *address(x, y) = initial[y * kW + x];
-            }
-        }
-    }
-    int beginDraw() override {
-        bindMemoryAccess(address(0, 0), -kW);
-        return 0;
-    }
-
-    std::uint32_t* address(int x, int y) {
-        return store.data() + GuardedCanvas::guardMargin + (kH - 1 - y) * kW + x;
-    }
-    bool guardsIntact() const {
-        for (int i = 0; i < GuardedCanvas::guardMargin; ++i) {
-            if (store[i] != GuardedCanvas::guardValue ||
-                store[store.size() - 1 - i] != GuardedCanvas::guardValue) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-  private:
     std::vector<std::uint32_t> store;
 };
 
@@ -264,7 +200,7 @@ void runScene(const std::vector<int>& kinds, std::uint64_t seed) {
     std::copy(scene.initial.begin(), scene.initial.end(), fast.data());
     std::copy(scene.initial.begin(), scene.initial.end(), reference.data());
     reference.canvas.fastPaths = false;
-    BottomUpCanvas bottomUp(scene.initial);
+    BottomUpCanvas bottomUp(kW, kH, scene.initial);
     bottomUp.beginDraw();
     MarginCanvas oracle(scene.initial);
     MarginCanvas::escaped = false;
@@ -306,26 +242,14 @@ void runScene(const std::vector<int>& kinds, std::uint64_t seed) {
 }
 
 TEST(PixelPaths, FastPathsMatchTheChainForEveryStage) {
-    const std::vector<std::vector<int>> chains = {
-        {},
-        {OpBlend},
-        {OpAnd},
-        {OpOr},
-        {OpXor},
-        {OpAddBiased},
-        {OpSubtractBiased},
-        {OpAddBiasedDouble},
-        {OpMultiply},
-        {OpChecker},
-        {OpGammaMap},
-        {OpWriteAlpha},
-        {OpBlendSourceAlpha},
-        {OpBlendDestAlpha},
-        {OpColorKey},
-        {OpBlend, OpXor},
-        {OpChecker, OpBlendSourceAlpha},
-        {OpColorKey, OpMultiply},
-    };
+    // No stage, each listed kind alone, and a few chains of two.
+    std::vector<std::vector<int>> chains = {{}};
+    for (PixelOpKind kind : pixel_ops::allKinds) {
+        chains.push_back({kind});
+    }
+    chains.push_back({OpBlend, OpXor});
+    chains.push_back({OpChecker, OpBlendSourceAlpha});
+    chains.push_back({OpColorKey, OpMultiply});
     for (const std::vector<int>& chain : chains) {
         for (std::uint64_t seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE(testing::Message() << "first stage " << (chain.empty() ? 0 : chain[0])

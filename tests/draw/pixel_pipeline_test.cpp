@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "canvas_fixture.h"
 #include "draw/canvas.h"
@@ -192,6 +193,39 @@ TEST(PixelChain, PushPopAndSet) {
     EXPECT_EQ(canvas.sink.head->param, 7u);
     EXPECT_EQ(canvas.sink.head->next, nullptr);
     canvas.setOp(OpNone, 0);
+    EXPECT_EQ(canvas.sink.head, nullptr);
+}
+
+// The kinds of the chain's nodes, head first.
+std::vector<int> chainKinds(const Canvas& canvas) {
+    std::vector<int> kinds;
+    for (const PixelOp* op = canvas.sink.head; op != nullptr; op = op->next) {
+        kinds.push_back(op->kind);
+    }
+    return kinds;
+}
+
+TEST(ScopedOp, PopsWhatItPushedWhenItsScopeEnds) {
+    std::uint32_t pixel = 0;
+    MemoryCanvas canvas(1, 1, &pixel);
+    canvas.beginDraw();
+    {
+        ScopedOp outer(canvas, OpWriteAlpha, 0);
+        {
+            ScopedOp inner(canvas, OpBlend, 7);
+            EXPECT_EQ(chainKinds(canvas), (std::vector<int>{OpWriteAlpha, OpBlend}));
+            EXPECT_EQ(canvas.sink.head->next->param, 7u);
+        }
+        EXPECT_EQ(chainKinds(canvas), std::vector<int>{OpWriteAlpha});
+        // A kind that adds no stage must not take the outer stage with it.
+        for (int none : {0, 11, 16}) {
+            {
+                ScopedOp nothing(canvas, none, 0);
+                EXPECT_EQ(chainKinds(canvas), std::vector<int>{OpWriteAlpha}) << none;
+            }
+            EXPECT_EQ(chainKinds(canvas), std::vector<int>{OpWriteAlpha}) << none;
+        }
+    }
     EXPECT_EQ(canvas.sink.head, nullptr);
 }
 

@@ -46,7 +46,7 @@ const HashedImage hashedImages[] = {
     {"knobLightImage", knobLightImage, 0x1C176CABAC784EFAull},
     {"panelBackgroundImage", panelBackgroundImage, 0x782EA5BFF3B4525Eull},
     {"defaultFont", defaultFont.image, 0x2761F32D1C5BAE82ull},
-    {"smallFont", smallFont.image, 0x8E97496DB0013B79ull},
+    {"smallFont", smallFont.image, 0xDC1F8008EED1E69Dull},
 };
 
 void expectHashes() {

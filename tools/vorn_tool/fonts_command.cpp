@@ -1,7 +1,8 @@
 // vorn-tool fonts OUT.png [SCALE]: a contact sheet of both built-in fonts,
-// every character and a few panel-like lines, drawn with the module's own
-// text code on the panel's dark grey and on the skin colour. SCALE enlarges
-// the sheet by whole pixels for inspection.
+// every character, a line of look-alike glyphs side by side and a few
+// panel-like lines, drawn with the module's own text code on the panel's dark
+// grey and on the skin colour. SCALE enlarges the sheet by whole pixels for
+// inspection.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,10 +10,10 @@
 #include "commands.h"
 #include "draw/canvas.h"
 #include "draw/text.h"
-#include "png_writer.h"
 #include "pixels/image.h"
-#include "skin/skin.h"
 #include "pixels/vec4.h"
+#include "png_writer.h"
+#include "skin/skin.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ constexpr int margin = 6;
 constexpr int lineGap = 3;
 
 const char* const sampleLines[] = {
+    // Glyphs that are easily taken for one another, so that the difference
+    // can be checked at a glance.
+    "1 l I |   0 O   M N   w v   % x   { | }",
     "The quick brown fox jumps over the lazy dog.",
     "Cutoff 12.5 kHz  Resonance 64%  Env -> Osc 2",
     "[Bank 03] {Pad} <init> #17 $8 @44 a|b ~c 'q' \"r\" ^_`",
@@ -33,12 +37,13 @@ std::string glyphRange(int first, int last) {
     return s;
 }
 
+constexpr int linesPerBlock = 2 + static_cast<int>(std::size(sampleLines));
+
 // One block: both glyph ranges and the sample lines, on a filled band.
 int drawBlock(Canvas& canvas, int y, const Font* font, Color background, Color ink) {
     const int lineHeight = fontHeight(font) + lineGap;
     const std::string lines[] = {glyphRange(33, 79), glyphRange(80, 126)};
-    const int count = 2 + static_cast<int>(std::size(sampleLines));
-    const int height = 2 * margin + count * lineHeight;
+    const int height = 2 * margin + linesPerBlock * lineHeight;
     canvas.fillRect(0, y, sheetWidth - 1, y + height - 1, background);
     int row = y + margin;
     for (const std::string& line : lines) {
@@ -77,7 +82,7 @@ int runFontsCommand(int argc, char** argv) {
     // Measure, then draw: the sheet's height follows the fonts.
     int height = 0;
     for (const Font* font : {&defaultFont, &smallFont})
-        height += 2 * (2 * margin + 5 * (fontHeight(font) + lineGap));
+        height += 2 * (2 * margin + linesPerBlock * (fontHeight(font) + lineGap));
     Image sheet(sheetWidth, height);
     MemoryCanvas canvas(sheet.width, sheet.height, sheet.pixels);
     if (canvas.beginDraw() != 0)

@@ -1,11 +1,14 @@
-// vorn-tool jpeg IN.jpg OUT.png: decodes a file with the module's decoder.
+// vorn-tool jpeg IN.jpg OUT.png: decodes a file with the module's decoder and
+// writes the picture as an opaque PNG.
 #include "commands.h"
 #include "png_writer.h"
 #include "read_file.h"
 
 #include "jpeg/decode_jpeg.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 int runJpegCommand(int argc, char** argv) {
@@ -15,7 +18,7 @@ int runJpegCommand(int argc, char** argv) {
     }
     std::vector<unsigned char> bytes;
     if (!readFile(argv[0], bytes)) {
-        std::fprintf(stderr, "%s: cannot read the file\n", argv[0]);
+        std::fprintf(stderr, "%s: cannot read the file (%s)\n", argv[0], std::strerror(errno));
         return 1;
     }
     Image image;
@@ -29,5 +32,6 @@ int runJpegCommand(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot write the file\n", argv[1]);
         return 1;
     }
+    std::printf("%s: %d x %d -> %s\n", argv[0], image.width, image.height, argv[1]);
     return 0;
 }

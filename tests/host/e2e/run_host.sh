@@ -3,6 +3,7 @@
 #   run_host.sh window     native|wine HOST CLOSER WORKDIR
 #   run_host.sh snapshot   native|wine HOST SCRIPT WORKDIR
 #   run_host.sh no-display native      HOST -      WORKDIR
+#   run_host.sh errors     native|wine HOST -      WORKDIR
 set -eu
 what=$1 mode=$2 host=$3 extra=$4 work=$5
 root=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -14,7 +15,7 @@ fail() {
 
 run() {
     if [ "$mode" = wine ]; then
-        "$root/scripts/wine-run" "$@"
+        "$root/scripts/wine-run" --hidden-display "$@"
     else
         "$@"
     fi
@@ -105,11 +106,78 @@ snapshot)
     [ ! -e bad.png ] || fail "a bad script still wrote a snapshot"
     ;;
 no-display)
+    # The snapshot goes beside the program, not into the folder it was
+    # started from.
+    snapshot="$(cd "$(dirname "$host")" && pwd)/vorn-snapshot.png"
+    rm -f "$snapshot"
     env -u DISPLAY "$host" --log log.txt >out.txt || fail "vorn-host without a display failed"
     [ "$(wc -l <out.txt)" -eq 1 ] || fail "expected one line of output"
     grep -q "no display" out.txt || fail "the output does not say why"
-    grep -q "vorn-snapshot.png" out.txt || fail "the output does not name the PNG"
-    check_png vorn-snapshot.png
+    grep -qF "$snapshot" out.txt || fail "the output does not name $snapshot"
+    check_png "$snapshot"
+    [ ! -e vorn-snapshot.png ] || fail "the snapshot was written into the current folder"
+    ;;
+errors)
+    # Every mistake in the options or in a script: one line naming it, the
+    # exit code (2: cannot start, 1: failed while running), and no snapshot.
+    mkdir adir
+    : >plain.txt
+    printf 'click -100000 99999999\n' >range.txt
+    printf 'wait 1\nmove 1 2 3\n' >extra.txt
+    printf 'close\nclick 1 1\n' >closed.txt
+    printf 'voices 4\n' >voices.txt
+    printf 'snapshot missing/a.png\n' >unwritable.txt
+    printf 'close\n' >ends-closed.txt
+    printf 'move 1 1 # the pointer rests\nautomate 89 1\nvoices 4\n' >good.txt
+    cases=0
+    check() {
+        code=$1 message=$2
+        shift 2
+        cases=$((cases + 1))
+        rm -f out.png
+        status=0
+        run "$host" "$@" >stdout.txt 2>stderr.txt || status=$?
+        # Wine may end lines with CR.
+        tr -d '\r' <stderr.txt >said.txt
+        [ "$status" -eq "$code" ] || fail "$*: exit code $status, not $code ($(cat said.txt))"
+        [ "$(cat said.txt)" = "vorn-host: $message" ] ||
+            fail "$*: said \"$(cat said.txt)\", not \"vorn-host: $message\""
+        [ ! -e out.png ] || fail "$*: a snapshot was written all the same"
+    }
+    check 2 "unknown option --frob (vorn-host --help lists the options)" --frob
+    check 2 "--wave needs a value" --snapshot out.png --wave
+    check 2 "--seconds needs a positive number, not 0" --seconds 0
+    check 2 "--programs missing: no such folder" --snapshot out.png --programs missing
+    check 2 "--programs plain.txt: not a folder" --snapshot out.png --programs plain.txt
+    check 2 "--wave missing.wav: no such file" --snapshot out.png --wave missing.wav
+    check 2 "--wave adir: a folder, not a file" --snapshot out.png --wave adir
+    check 2 "--log missing/log.txt: there is no folder missing to write it in" \
+        --snapshot out.png --log missing/log.txt
+    check 2 "--log adir: a folder, not a file" --snapshot out.png --log adir
+    check 2 "--script adir: a folder, not a file" --snapshot out.png --script adir
+    check 2 "--script missing.txt: no such file" --snapshot out.png --script missing.txt
+    check 2 "--script replays only into a snapshot; add --snapshot OUT.png" --script good.txt
+    check 2 "--snapshot missing/out.png: there is no folder missing to write it in" \
+        --snapshot missing/out.png
+    check 2 "range.txt, line 1: click: Y must be from -1000000 to 1000000, not 99999999" \
+        --snapshot out.png --script range.txt
+    check 2 "extra.txt, line 2: move needs X Y; 3 is one word too many" \
+        --snapshot out.png --script extra.txt
+    check 1 "closed.txt, line 2: the editor is closed here, so nothing takes the input; an open line opens it again" \
+        --snapshot out.png --script closed.txt
+    check 1 "voices.txt, line 1: voices 4: the synthesizer sounds at most 1 voice now (voice mode mono, unison 1 voice); raise the voice mode first, e.g. automate 89 1 for poly 32" \
+        --snapshot out.png --script voices.txt
+    check 1 "unwritable.txt, line 1: cannot write missing/a.png (No such file or directory)" \
+        --snapshot out.png --script unwritable.txt
+    check 1 "ends-closed.txt ends with the editor closed, so --snapshot out.png has no screen to write" \
+        --snapshot out.png --script ends-closed.txt
+    [ ! -e missing ] || fail "a check created the missing folder"
+    # A comment after a command, and voices once the voice mode allows them.
+    run "$host" --snapshot out.png --script good.txt --log log.txt 2>stderr.txt ||
+        fail "a good script failed: $(cat stderr.txt)"
+    check_png out.png
+    expect_line log.txt "host: noteOn(63)"
+    echo "$cases error cases"
     ;;
 *)
     fail "unknown test $what"

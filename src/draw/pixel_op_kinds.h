@@ -1,0 +1,105 @@
+// Every stage kind of the pixel-operator chain, spelt out once. The enum, the
+// chain's stage functions, the run loops' dispatch and the vector kernels'
+// roster are generated from this list, so no kind can be known to one of them
+// and missing from another.
+#pragma once
+
+// The loop a run of pixels takes under one stage (pixel_runs.cpp).
+enum RunLoop : int {
+    RunChain,    // no loop of its own: every pixel goes through the chain
+    RunDirect,   // no stage at all: the run is stored as it is
+    RunPerPixel, // the stage's arithmetic inline, pixel by pixel
+    RunVector,   // four adjacent pixels at a time with SSE2, single pixels at the ends
+    RunFill,     // one colour gives one result whatever the destination: a plain fill
+    RunCells,    // the checker's cells, each a plain fill or copy
+};
+inline constexpr int runLoopCount = RunCells + 1;
+
+// X(enumerator, value, reads the destination, loop for a run of one colour,
+//   loop for a run read from an array).
+// A kind with RunChain in a column is a decision, not an omission: a test
+// draws every kind and checks that each run takes the loop named here.
+// RunFill needs a stage that neither reads the destination nor looks at the
+// coordinates; RunVector needs a kernel in pixel_simd.h.
+#define VORN_PIXEL_OP_KINDS(X)                                                                     \
+    X(OpBlend, 1, true, RunVector, RunVector)                                                      \
+    X(OpAnd, 2, true, RunVector, RunVector)                                                        \
+    X(OpOr, 3, true, RunVector, RunVector)                                                         \
+    X(OpXor, 4, true, RunVector, RunVector)                                                        \
+    X(OpAddBiased, 5, true, RunVector, RunVector)                                                  \
+    X(OpSubtractBiased, 6, true, RunVector, RunVector)                                             \
+    X(OpAddBiasedDouble, 7, true, RunVector, RunVector)                                            \
+    X(OpMultiply, 8, true, RunVector, RunVector)                                                   \
+    X(OpChecker, 9, false, RunCells, RunCells)                                                     \
+    X(OpGammaMap, 10, false, RunFill, RunPerPixel)                                                 \
+    X(OpWriteAlpha, 12, true, RunVector, RunVector)                                                \
+    X(OpBlendSourceAlpha, 13, true, RunVector, RunVector)                                          \
+    X(OpBlendDestAlpha, 14, true, RunVector, RunVector)                                            \
+    X(OpColorKey, 15, false, RunFill, RunVector)
+
+// Values 0 and 11 and everything above 15 add no stage.
+enum PixelOpKind : int {
+    OpNone = 0,
+#define VORN_ENUMERATOR(kind, value, reads, colorRun, sourceRun) kind = value,
+    VORN_PIXEL_OP_KINDS(VORN_ENUMERATOR)
+#undef VORN_ENUMERATOR
+};
+
+namespace pixel_ops {
+
+// Every kind that adds a stage, in order of value.
+inline constexpr PixelOpKind allKinds[] = {
+#define VORN_KIND(kind, value, reads, colorRun, sourceRun) kind,
+    VORN_PIXEL_OP_KINDS(VORN_KIND)
+#undef VORN_KIND
+};
+
+// Whether pushOp(kind, ...) adds a stage: only for the listed kinds.
+constexpr bool addsStage(int kind) {
+    switch (kind) {
+#define VORN_ADDS(kind, value, reads, colorRun, sourceRun) case kind:
+        VORN_PIXEL_OP_KINDS(VORN_ADDS)
+#undef VORN_ADDS
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr bool readsDestination(PixelOpKind k) {
+    switch (k) {
+#define VORN_READS(kind, value, reads, colorRun, sourceRun)                                        \
+    case kind:                                                                                     \
+        return reads;
+        VORN_PIXEL_OP_KINDS(VORN_READS)
+#undef VORN_READS
+    default:
+        return false;
+    }
+}
+
+constexpr RunLoop colorRunLoop(PixelOpKind k) {
+    switch (k) {
+#define VORN_COLOR_RUN(kind, value, reads, colorRun, sourceRun)                                    \
+    case kind:                                                                                     \
+        return colorRun;
+        VORN_PIXEL_OP_KINDS(VORN_COLOR_RUN)
+#undef VORN_COLOR_RUN
+    default:
+        return RunChain;
+    }
+}
+
+constexpr RunLoop sourceRunLoop(PixelOpKind k) {
+    switch (k) {
+#define VORN_SOURCE_RUN(kind, value, reads, colorRun, sourceRun)                                   \
+    case kind:                                                                                     \
+        return sourceRun;
+        VORN_PIXEL_OP_KINDS(VORN_SOURCE_RUN)
+#undef VORN_SOURCE_RUN
+    default:
+        return RunChain;
+    }
+}
+
+} // namespace pixel_ops
