@@ -21,6 +21,10 @@
 //   voices N                        ends the notes the script started, then
 //                                   plays notes 60, 61, ... until N voices sound
 //   open, close                     the synthesizer opens or closes the editor
+//   force CMD CODE                  from here on the synthesizer answers vendor
+//                                   command CMD (named as in the call log) with
+//                                   CODE, decimal or 0x hex, instead of working
+//   force CMD off                   CMD does its work again
 //   snapshot FILE                   writes the screen as it is now to FILE
 //
 // A press blocks inside the control that takes it until its tracking loop
@@ -28,6 +32,7 @@
 // timeline of input states, one state per pass of that loop.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +48,7 @@ enum ScriptAction {
     ActOpen,
     ActClose,
     ActSnapshot,
+    ActForce,
 };
 
 struct ScriptPoint {
@@ -71,6 +77,8 @@ struct ScriptStep {
     int number = 0;
     float value = 0;
     std::string text;
+    // force: number is the vendor command, forced its result (none: off).
+    std::optional<int> forced;
     // Gestures only.
     bool doubleClick = false;
     bool rightButton = false;

@@ -14,3 +14,7 @@ std::optional<int> vendorCommandNumber(std::string_view name);
 bool isFileCommand(int command);
 // A result as the log shows it for that command.
 std::string logResult(int command, int result);
+// A result written by a person: decimal or 0x hexadecimal, either with a
+// leading minus, from -2147483648 to 0xffffffff; numbers above the signed
+// range wrap as the 32-bit result they spell (0xffffffff is -1).
+bool parseResultCode(std::string_view text, int& out);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
@@ -33,6 +34,41 @@ TEST(CommandNames, EveryNamedCommandReadsBackAsItsNumber) {
     EXPECT_EQ(vendorCommandNumber("cmdloadinstrument"), std::nullopt);
     EXPECT_EQ(vendorCommandNumber("11"), std::nullopt);
     EXPECT_TRUE(vendorCommandName(4).empty());
+}
+
+TEST(CommandNames, ResultCodesReadAsPeopleWriteThem) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int code;
+    };
+    for (const Case c : {Case{"0", true, 0},
+                         Case{"16400", true, 0x4010},
+                         Case{"0x4010", true, 0x4010},
+                         Case{"0X40aF", true, 0x40af},
+                         Case{"-1", true, -1},
+                         Case{"0xffffffff", true, -1},
+                         Case{"-0x10", true, -16},
+                         Case{"-2147483648", true, INT_MIN},
+                         Case{"4294967295", true, -1},
+                         Case{"4294967296", false, 0},
+                         Case{"0x100000000", false, 0},
+                         Case{"-2147483649", false, 0},
+                         Case{"", false, 0},
+                         Case{"-", false, 0},
+                         Case{"0x", false, 0},
+                         Case{"--1", false, 0},
+                         Case{"+5", false, 0},
+                         Case{"1e3", false, 0},
+                         Case{"0x-1", false, 0},
+                         Case{" 1", false, 0},
+                         Case{"12 ", false, 0}}) {
+        int code = 12345;
+        EXPECT_EQ(parseResultCode(c.text, code), c.valid) << '"' << c.text << '"';
+        if (c.valid) {
+            EXPECT_EQ(code, c.code) << c.text;
+        }
+    }
 }
 
 // A forced load does not touch the bank, however good the file, and a
