@@ -6,7 +6,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdint>
 
 #include "editor/status_message.h"
 #include "editor/synth_editor.h"
