@@ -33,11 +33,28 @@ HeadlessSession::HeadlessSession(ReferenceSynth& synth, int width, int height)
     : synth(synth), width(width), height(height) {
     // A parent area larger than the panel, as a host's window would be.
     initHeadlessParent(parent, width + 200, height + 200);
+    synth.setLogSource([this](std::vector<std::string>& out) { takePresents(out); });
 }
 
 HeadlessSession::~HeadlessSession() {
     if (parent.window)
         synth.closeEditor();
+    synth.takeLogSource();
+    synth.setLogSource({});
+}
+
+void HeadlessSession::takePresents(std::vector<std::string>& out) {
+    HeadlessWindow* window = parent.window;
+    if (!window)
+        return;
+    const int count = window->presentedCount();
+    for (int i = 0; i < count; ++i) {
+        // Inclusive corners as recorded; the line gives right and bottom one past.
+        const PresentedRect r = window->presented(i);
+        out.push_back("screen: present(" + std::to_string(r.x0) + ", " + std::to_string(r.y0) +
+                      ", " + std::to_string(r.x1 + 1) + ", " + std::to_string(r.y1 + 1) + ")");
+    }
+    window->clearPresented();
 }
 
 void HeadlessSession::open() {
@@ -99,6 +116,9 @@ bool HeadlessSession::run(const std::vector<ScriptStep>& steps, std::string& err
             break;
         case ActClose:
             synth.closeEditor();
+            break;
+        case ActForce:
+            synth.forceResult(step.number, step.forced);
             break;
         case ActSnapshot:
             // The host would have idled in the meantime. What that idle

@@ -17,7 +17,8 @@ class HeadlessSession {
   public:
     HeadlessSession(ReferenceSynth& synth, int width, int height);
     // Closes the editor if it is open: its window refers to the parent
-    // record that goes with the session.
+    // record that goes with the session. Until then every present of the
+    // editor's window goes into the synthesizer's call log.
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -33,6 +34,10 @@ class HeadlessSession {
     bool writeViews(const std::string& path, std::string& error);
 
   private:
+    // The presents recorded since last asked, as call log lines, so that the
+    // log shows what reached the screen among the calls that led to it.
+    void takePresents(std::vector<std::string>& out);
+
     bool setVoices(int count, std::string& error);
 
     ReferenceSynth& synth;

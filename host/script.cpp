@@ -1,5 +1,7 @@
 #include "script.h"
 
+#include "synth/command_names.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -189,6 +191,29 @@ class Parser {
             step.action = ActMark;
             step.text = rest.substr(first, rest.find_last_not_of(" \t") + 1 - first);
             return "";
+        }
+        if (command == "force") {
+            Words words(rest, command, "force needs CMD and CODE or off");
+            step.action = ActForce;
+            std::string name;
+            std::string code;
+            if (!words.next(name) || !words.next(code))
+                return words.missing();
+            const std::optional<int> known = vendorCommandNumber(name);
+            if (!known)
+                return "force: " + name +
+                       " is no vendor command; the names are those of the call log, e.g. "
+                       "CmdLoadInstrument or CmdVoiceHighlight";
+            step.number = *known;
+            if (code != "off") {
+                int result = 0;
+                if (!parseResultCode(code, result))
+                    return "force " + name +
+                           ": CODE must be off or a 32-bit number in decimal or 0x hex, not " +
+                           code;
+                step.forced = result;
+            }
+            return words.end();
         }
         return "unknown command " + command;
     }

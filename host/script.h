@@ -21,6 +21,10 @@
 //   voices N                        ends the notes the script started, then
 //                                   plays notes 60, 61, ... until N voices sound
 //   open, close                     the synthesizer opens or closes the editor
+//   force CMD CODE                  from here on the synthesizer answers vendor
+//                                   command CMD (named as in the call log) with
+//                                   CODE, decimal or 0x hex, instead of working
+//   force CMD off                   CMD does its work again
 //   snapshot FILE                   writes the screen as it is now to FILE
 //   views FILE                      writes the view tree as it is now to FILE
 //   mark TEXT                       writes host: mark("TEXT") into the call log
@@ -30,6 +34,7 @@
 // timeline of input states, one state per pass of that loop.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +52,7 @@ enum ScriptAction {
     ActSnapshot,
     ActViews,
     ActMark,
+    ActForce,
 };
 
 struct ScriptPoint {
@@ -76,6 +82,8 @@ struct ScriptStep {
     float value = 0;
     // A file name, or a mark's text.
     std::string text;
+    // force: number is the vendor command, forced its result (none: off).
+    std::optional<int> forced;
     // Gestures only.
     bool doubleClick = false;
     bool rightButton = false;

@@ -219,12 +219,49 @@ errors)
         --snapshot out.png --script views-unwritable.txt
     check 1 "views-closed.txt, line 2: the editor is closed here, so there is no view tree to write" \
         --snapshot out.png --script views-closed.txt
+    printf 'force CmdLoadProgram 1\n' >force-name.txt
+    printf 'force CmdSaveBank 0x1ffffffff\n' >force-code.txt
+    check 2 "--force-result needs CMD=CODE, e.g. CmdLoadInstrument=0x4010, not CmdLoadBank" \
+        --snapshot out.png --force-result CmdLoadBank
+    check 2 "--force-result: CmdLoad is no vendor command; the names are those of the call log, e.g. CmdLoadInstrument, CmdSaveBank, CmdLoadWave, CmdVoiceCount, CmdVoiceHighlight" \
+        --snapshot out.png --force-result CmdLoad=1
+    check 2 "--force-result CmdLoadBank: CODE must be a 32-bit number in decimal or 0x hex, not 4g" \
+        --snapshot out.png --force-result CmdLoadBank=4g
+    check 2 "--steps: INDEX must be a parameter from 0 to 107, not 108" \
+        --snapshot out.png --steps 108=3
+    check 2 "--steps 41: N must be a whole number of 0 or more, not -1" \
+        --snapshot out.png --steps 41=-1
+    check 2 "force-name.txt, line 1: force: CmdLoadProgram is no vendor command; the names are those of the call log, e.g. CmdLoadInstrument or CmdVoiceHighlight" \
+        --snapshot out.png --script force-name.txt
+    check 2 "force-code.txt, line 1: force CmdSaveBank: CODE must be off or a 32-bit number in decimal or 0x hex, not 0x1ffffffff" \
+        --snapshot out.png --script force-code.txt
     [ ! -e missing ] || fail "a check created the missing folder"
     # A comment after a command, and voices once the voice mode allows them.
     run "$host" --snapshot out.png --script good.txt --log log.txt 2>stderr.txt ||
         fail "a good script failed: $(cat stderr.txt)"
     check_png out.png
     expect_line log.txt "host: noteOn(63)"
+    # Results no file brings about, from the options and from the script,
+    # and one log line for each present of the screen.
+    printf 'click 258 60\nforce CmdLoadInstrument -1\nclick 258 60\nforce CmdLoadInstrument off\nclick 258 60\nwait 1\nforce CmdVoiceHighlight 1\nwait 1\nwait 1\n' >forced.txt
+    run "$host" --snapshot out.png --script forced.txt --log log.txt --read-only \
+        --force-result CmdLoadInstrument=0x4010 --force-result CmdSaveBank=7 --steps 41=3 \
+        2>stderr.txt || fail "the forcing script failed: $(cat stderr.txt)"
+    tr -d '\r' <log.txt >calls.txt
+    grep -v '^editor: setParameter\|^readParameter\|^getParameterValue\|^readProgramNameAt\|^vendorCommand(CmdDefaultValue\|^vendorCommand(CmdGetOption\|^vendorCommand(CmdOptionName\|^vendorCommand(CmdVoice\|^getProgramIndex\|^synthIdle\|^selectProgram\|^readInfoText' calls.txt |
+        grep -v '^screen: ' >commands.txt
+    [ "$(tr '\n' '|' <commands.txt)" = "editor: open()|vendorCommand(CmdLoadInstrument) -> 0x4010|notifyDisplayChanged()|host: forceResult(CmdLoadInstrument, 0xffffffff)|vendorCommand(CmdLoadInstrument) -> 0xffffffff|notifyDisplayChanged()|host: forceResult(CmdLoadInstrument, off)|vendorCommand(CmdLoadInstrument) -> 0x5001|notifyDisplayChanged()|editor: idle()|host: forceResult(CmdVoiceHighlight, 1)|editor: idle()|editor: idle()|editor: idle()|editor: close()|editor: delete()|" ] ||
+        fail "the forced results: $(tr '\n' '|' <commands.txt)"
+    expect_line calls.txt "readParameterProperties(41) -> true 0..3"
+    expect_line calls.txt "vendorCommand(CmdVoiceHighlight) -> 1"
+    expect_line calls.txt "screen: present(0, 0, 680, 420)"
+    # The highlight repaints the voice count alone, and the idles after it
+    # present nothing.
+    [ "$(grep -A 5 'host: forceResult(CmdVoiceHighlight, 1)' calls.txt | tr '\n' '|')" = \
+        "host: forceResult(CmdVoiceHighlight, 1)|editor: idle()|vendorCommand(CmdVoiceCount) -> 0|vendorCommand(CmdVoiceHighlight) -> 1|getProgramIndex() -> 0|screen: present(469, 38, 490, 50)|" ] ||
+        fail "the highlight was not presented alone: $(grep -A 5 'CmdVoiceHighlight, 1' calls.txt | tr '\n' '|')"
+    [ "$(sed -n '/screen: present(469, 38, 490, 50)/,$p' calls.txt | grep -c '^screen: ')" -eq 1 ] ||
+        fail "an idle with nothing changed presented something"
     echo "$cases error cases"
     ;;
 *)
