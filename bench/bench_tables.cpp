@@ -29,6 +29,14 @@ std::string bytesText(double bytes) {
     return figure(bytes) + " B";
 }
 
+std::string timeText(double seconds) {
+    if (seconds >= 1e-3)
+        return figure(seconds * 1e3) + " ms";
+    if (seconds >= 1e-6)
+        return figure(seconds * 1e6) + " µs";
+    return figure(seconds * 1e9) + " ns";
+}
+
 class Report {
   public:
     Report(std::ostream& out, const BenchResults& results, const BenchMachine& machine)
@@ -272,7 +280,7 @@ void Report::others() {
             out << "skipped: " << r.error << " | |\n";
             continue;
         }
-        out << figure(r.secondsPerIteration * 1e6) << " µs | ";
+        out << timeText(r.secondsPerIteration) << " | ";
         const char* separator = "";
         for (const auto& [name, v] : r.counters) {
             out << separator << name << " " << figure(v);
