@@ -2,6 +2,7 @@
 // program names, six columns wide, centred in the window below the selector.
 // What is chosen there reaches the command listener when the list closes.
 #include "draw/font.h"
+#include "editor/list_items.h"
 #include "editor/synth_editor.h"
 #include "skin/skin.h"
 #include "widgets/bevel.h"
@@ -19,25 +20,12 @@ constexpr int cellWidth = listWidth / columns;
 constexpr int cellHeight = 16;
 constexpr int rows = programCount / columns + 1;
 
-View* topOf(View* view) {
-    while (view->parent)
-        view = view->parent;
-    return view;
-}
-
-// Tinted white at half opacity while the pointer is over it.
+// Program n's cell in the grid, row by row.
 Label* makeItem(int program, const char* name) {
     const int x = cellWidth * (program % columns);
     const int y = cellHeight * (program / columns);
     const Rect bounds = {x, y, x + cellWidth, y + cellHeight};
-    auto* item = new Label(&bounds, name);
-    item->font = &smallFont;
-    item->textColor = colorAccent;
-    item->background->body = false;
-    item->highlightColor = 0x00FFFFFF;
-    item->highlightOpParam = 128;
-    item->hoverTracking = true;
-    return item;
+    return makeListItem(bounds, name);
 }
 
 } // namespace
