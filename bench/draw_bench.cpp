@@ -1,16 +1,18 @@
-// Canvas throughput. Every figure is measured against memset or memcpy of the
-// same number of bytes, interleaved in the same run: "ratio" is the canvas
-// time over the baseline time, "ns_per_px" and "Mpx_per_s" the canvas alone.
+// Canvas throughput, each operation against memset or memcpy of the same
+// bytes in the same buffers (bench_timing.h times both alike): "ratio" is the
+// canvas time over the baseline's, "ns_per_px" and "Mpx_per_s" the canvas
+// alone, "bytes" the memory one call touches, which decides the cache level
+// it runs from.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
+#include "bench_timing.h"
 #include "draw/canvas.h"
 #include "draw/rotated_image.h"
+#include "page_buffer.h"
 #include "pixels/image.h"
 
 namespace {
@@ -18,37 +20,16 @@ namespace {
 constexpr int panelW = 680;
 constexpr int panelH = 420;
 
-using Clock = std::chrono::steady_clock;
+// Enough calls of a small operation for the clock to see them.
+std::int64_t callsFor(std::int64_t pixels) {
+    return std::max<std::int64_t>(1, (1 << 16) / pixels);
+}
 
-// Times `work` against `baseline`, each repeated so one timed block is long
-// enough for the clock, and reports the figures for `pixels` per call.
-template <class Work, class Baseline>
-void measure(benchmark::State& state, std::int64_t pixels, Work work, Baseline baseline) {
-    const std::int64_t reps = std::max<std::int64_t>(1, (1 << 16) / pixels);
-    double workNs = 0;
-    double baseNs = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (std::int64_t r = 0; r < reps; ++r) {
-            work();
-        }
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        for (std::int64_t r = 0; r < reps; ++r) {
-            baseline();
-        }
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double w = std::chrono::duration<double, std::nano>(t1 - t0).count();
-        workNs += w;
-        baseNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-        state.SetIterationTime(w * 1e-9);
-    }
-    const double total = static_cast<double>(pixels) * static_cast<double>(reps) *
-                         static_cast<double>(state.iterations());
-    state.counters["ns_per_px"] = workNs / total;
-    state.counters["Mpx_per_s"] = total / workNs * 1e3;
-    state.counters["ratio"] = workNs / baseNs;
+void pixelCounters(benchmark::State& state, const PairTiming& t, std::int64_t pixels,
+                   std::int64_t bytes) {
+    state.counters["ns_per_px"] = t.workNs / static_cast<double>(pixels);
+    state.counters["Mpx_per_s"] = static_cast<double>(pixels) / t.workNs * 1e3;
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
 
 struct StageChoice {
@@ -75,8 +56,8 @@ const StageChoice stages[] = {
     {OpColorKey, 1, "ColorKey"},
 };
 
-std::vector<std::uint32_t> patterned(std::size_t n) {
-    std::vector<std::uint32_t> v(n);
+PixelBuffer patterned(std::size_t n) {
+    PixelBuffer v(n);
     std::uint32_t s = 12345;
     for (std::uint32_t& p : v) {
         s = s * 1103515245u + 12345u;
@@ -86,30 +67,34 @@ std::vector<std::uint32_t> patterned(std::size_t n) {
 }
 
 // fillRect over a square of side range(0) (or the whole panel for 0) under
-// the stage stages[range(1)], against memset.
+// the stage stages[range(1)], against memset of the same pixels.
 void BM_FillRect(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const int w = side == 0 ? panelW : side;
     const int h = side == 0 ? panelH : side;
     const StageChoice& stage = stages[state.range(1)];
-    std::vector<std::uint32_t> pixels = patterned(static_cast<std::size_t>(w) * h);
-    std::vector<std::uint32_t> plain(pixels.size());
+    PixelBuffer pixels = patterned(static_cast<std::size_t>(w) * h);
     MemoryCanvas canvas(w, h, pixels.data());
     canvas.beginDraw();
     canvas.pushOp(stage.kind, stage.param);
     std::uint32_t colour = 0x80402010u;
-    measure(
-        state, static_cast<std::int64_t>(w) * h,
-        [&] { canvas.fillRect(0, 0, w - 1, h - 1, colour ^= 0x01010101u); },
-        [&] { std::memset(plain.data(), static_cast<int>(colour & 0xFF), plain.size() * 4); });
+    const std::int64_t n = static_cast<std::int64_t>(w) * h;
+    const PairTiming t = timeAgainst(
+        state, callsFor(n), [&] { canvas.fillRect(0, 0, w - 1, h - 1, colour ^= 0x01010101u); },
+        [&] { std::memset(pixels.data(), static_cast<int>(colour & 0xFF), pixels.size() * 4); });
+    pixelCounters(state, t, n, n * 4);
     state.SetLabel(stage.name);
 }
 
+// Every stage over the whole panel and over a 256 x 256 square, whose
+// pixels fit a smaller cache; the small squares show the cost of a call.
 void fillArgs(benchmark::internal::Benchmark* b) {
-    for (int k = 0; k < static_cast<int>(std::size(stages)); ++k) {
-        b->Args({0, k});
+    for (int side : {0, 256}) {
+        for (int k = 0; k < static_cast<int>(std::size(stages)); ++k) {
+            b->Args({side, k});
+        }
     }
-    for (int side : {8, 32, 256}) {
+    for (int side : {8, 32}) {
         b->Args({side, 0});
         b->Args({side, 1});
     }
@@ -117,24 +102,26 @@ void fillArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_FillRect)->Apply(fillArgs)->UseManualTime();
 
 // copyPixels of a square of side range(0) (0: the whole panel), plain
-// (range(1) = 0) or under OpBlendSourceAlpha (1), against memcpy.
+// (range(1) = 0) or under OpBlendSourceAlpha (1), against memcpy from the
+// same source into the same pixels.
 void BM_CopyPixels(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const int w = side == 0 ? panelW : side;
     const int h = side == 0 ? panelH : side;
     const std::size_t n = static_cast<std::size_t>(w) * h;
-    const std::vector<std::uint32_t> src = patterned(n);
-    std::vector<std::uint32_t> pixels(n);
-    std::vector<std::uint32_t> plain(n);
+    const PixelBuffer src = patterned(n);
+    PixelBuffer pixels(n);
     MemoryCanvas canvas(w, h, pixels.data());
     canvas.beginDraw();
     if (state.range(1) == 1) {
         canvas.pushOp(OpBlendSourceAlpha, 0);
     }
-    measure(
-        state, static_cast<std::int64_t>(n),
+    const std::int64_t count = static_cast<std::int64_t>(n);
+    const PairTiming t = timeAgainst(
+        state, callsFor(count),
         [&] { canvas.copyPixels(0, 0, w - 1, h - 1, src.data(), w, h, 0, 0); },
-        [&] { std::memcpy(plain.data(), src.data(), n * 4); });
+        [&] { std::memcpy(pixels.data(), src.data(), n * 4); });
+    pixelCounters(state, t, count, count * 8);
     state.SetLabel(state.range(1) == 1 ? "BlendSourceAlpha" : "plain");
 }
 BENCHMARK(BM_CopyPixels)
@@ -149,24 +136,25 @@ BENCHMARK(BM_CopyPixels)
     ->UseManualTime();
 
 // A knob layer: a 40 x 40 image turned into a 40 x 40 box, under
-// OpBlendSourceAlpha as the knobs draw it, against memcpy of the box.
+// OpBlendSourceAlpha as the knobs draw it, against memcpy of the layer into
+// the box.
 void BM_DrawImageRotated(benchmark::State& state) {
     Image layer(40, 40);
-    const std::vector<std::uint32_t> src = patterned(1600);
+    const PixelBuffer src = patterned(1600);
     std::copy(src.begin(), src.end(), layer.pixels);
-    std::vector<std::uint32_t> pixels(1600);
-    std::vector<std::uint32_t> plain(1600);
+    PixelBuffer pixels(1600);
     MemoryCanvas canvas(40, 40, pixels.data());
     canvas.beginDraw();
     canvas.pushOp(OpBlendSourceAlpha, 0);
     float angle = 0.0f;
-    measure(
-        state, 1600,
+    const PairTiming t = timeAgainst(
+        state, callsFor(1600),
         [&] {
             drawImageRotated(0, 0, 40, 40, &canvas, &layer, angle, 1.0f, 0.0f, 0.0f);
             angle += 0.01f;
         },
-        [&] { std::memcpy(plain.data(), src.data(), 1600 * 4); });
+        [&] { std::memcpy(pixels.data(), src.data(), 1600 * 4); });
+    pixelCounters(state, t, 1600, 1600 * 8);
 }
 BENCHMARK(BM_DrawImageRotated)->UseManualTime();
 
@@ -183,8 +171,8 @@ std::uint32_t readUnchecked(PixelSink& s) {
 
 void BM_ClipCost(benchmark::State& state) {
     const StageChoice& stage = stages[state.range(0)];
-    std::vector<std::uint32_t> checkedPixels = patterned(panelW * panelH);
-    std::vector<std::uint32_t> uncheckedPixels = checkedPixels;
+    PixelBuffer checkedPixels = patterned(panelW * panelH);
+    PixelBuffer uncheckedPixels = checkedPixels;
     MemoryCanvas checked(panelW, panelH, checkedPixels.data());
     checked.beginDraw();
     checked.fastPaths = false;
@@ -194,10 +182,10 @@ void BM_ClipCost(benchmark::State& state) {
     unchecked.sink.stride = panelW;
     unchecked.bindPixelAccess(writeUnchecked, readUnchecked);
     unchecked.pushOp(stage.kind, stage.param);
-    measure(
-        state, panelW * panelH,
-        [&] { checked.fillRect(0, 0, panelW - 1, panelH - 1, 0x80402010u); },
+    const PairTiming t = timeAgainst(
+        state, 1, [&] { checked.fillRect(0, 0, panelW - 1, panelH - 1, 0x80402010u); },
         [&] { unchecked.fillRect(0, 0, panelW - 1, panelH - 1, 0x80402010u); });
+    pixelCounters(state, t, panelW * panelH, panelW * panelH * 4);
     state.SetLabel(stage.name);
 }
 BENCHMARK(BM_ClipCost)->Arg(0)->Arg(1)->UseManualTime();

@@ -1,14 +1,17 @@
-// decodeJpeg against libjpeg-turbo on the same files, interleaved in the same
-// run. libjpeg-turbo is set up like our decoder: float inverse DCT, plain
-// upsampling, 32-bit pixels bottom row first. "ratio" is our time over
-// libjpeg-turbo's (below 1: we are faster); the rates are megapixels per second.
+// decodeJpeg against libjpeg-turbo on the same files, timed alike in the same
+// run (bench_timing.h): the module's two embedded textures, and a larger
+// synthetic photograph. libjpeg-turbo is set up like our decoder: float
+// inverse DCT, plain upsampling, 32-bit pixels bottom row first. "ratio" is
+// our time over libjpeg-turbo's (below 1: we are faster); the rates are
+// megapixels per second.
 #include <benchmark/benchmark.h>
 
+#include "bench_timing.h"
 #include "jpeg/decode_jpeg.h"
 #include "libjpeg_codec.h"
+#include "skin/skin_pictures.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -17,8 +20,6 @@
 #include <jpeglib.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Smooth colour fields with edges and a little grain, like a photograph.
 std::vector<unsigned char> photoLike(int width, int height) {
@@ -95,50 +96,45 @@ bool libjpegDecodeBottomUp(const JpegBytes& file, std::uint32_t* pixels, int wid
     return true;
 }
 
-void decodeBoth(benchmark::State& state, int width, int height, int h, int v) {
-    const JpegBytes file = encode(width, height, h, v, 90);
-    std::vector<std::uint32_t> theirs(static_cast<std::size_t>(width) * height);
-    const std::int64_t reps = std::max<std::int64_t>(1, (1 << 18) / (width * height));
-    double oursNs = 0, theirsNs = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (std::int64_t r = 0; r < reps; ++r) {
-            Image out;
-            if (!decodeJpeg(file.data(), static_cast<unsigned>(file.size()), &out))
-                state.SkipWithError("decodeJpeg refused the file");
-            benchmark::DoNotOptimize(out.pixels);
-        }
-        const auto t1 = Clock::now();
-        for (std::int64_t r = 0; r < reps; ++r) {
-            if (!libjpegDecodeBottomUp(file, theirs.data(), width, height))
-                state.SkipWithError("libjpeg-turbo refused the file");
-            benchmark::ClobberMemory();
-        }
-        const auto t2 = Clock::now();
-        const double ours = std::chrono::duration<double, std::nano>(t1 - t0).count();
-        oursNs += ours;
-        theirsNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-        state.SetIterationTime(ours * 1e-9);
+void decodeBoth(benchmark::State& state, const JpegBytes& file) {
+    Image probe;
+    if (!decodeJpeg(file.data(), static_cast<unsigned>(file.size()), &probe)) {
+        state.SkipWithError("decodeJpeg refused the file");
+        return;
     }
-    const double pixels = static_cast<double>(width) * height * static_cast<double>(reps) *
-                          static_cast<double>(state.iterations());
-    state.counters["ours_Mpx_per_s"] = pixels / oursNs * 1e3;
-    state.counters["libjpeg_Mpx_per_s"] = pixels / theirsNs * 1e3;
-    state.counters["ratio"] = oursNs / theirsNs;
+    const int width = probe.width, height = probe.height;
+    std::vector<std::uint32_t> theirs(static_cast<std::size_t>(width) * height);
+    if (!libjpegDecodeBottomUp(file, theirs.data(), width, height)) {
+        state.SkipWithError("libjpeg-turbo refused the file");
+        return;
+    }
+    const PairTiming t = timeAgainst(
+        state, std::max(1, (1 << 18) / (width * height)),
+        [&] {
+            Image out;
+            decodeJpeg(file.data(), static_cast<unsigned>(file.size()), &out);
+            benchmark::DoNotOptimize(out.pixels);
+        },
+        [&] { libjpegDecodeBottomUp(file, theirs.data(), width, height); });
+    const double pixels = static_cast<double>(width) * height;
+    state.counters["ours_Mpx_per_s"] = pixels / t.workNs * 1e3;
+    state.counters["libjpeg_Mpx_per_s"] = pixels / t.baselineNs * 1e3;
+    state.counters["width"] = width;
+    state.counters["height"] = height;
 }
 
-void BM_JpegTexture298x67(benchmark::State& state) {
-    decodeBoth(state, 298, 67, 2, 2);
+void BM_JpegWideTexture(benchmark::State& state) {
+    decodeBoth(state, JpegBytes(wideTexture, wideTexture + wideTextureBlock));
 }
-void BM_JpegTexture43x85(benchmark::State& state) {
-    decodeBoth(state, 43, 85, 2, 2);
+void BM_JpegTallTexture(benchmark::State& state) {
+    decodeBoth(state, JpegBytes(tallTexture, tallTexture + tallTextureBlock));
 }
 void BM_JpegPhoto1024x768(benchmark::State& state) {
-    decodeBoth(state, 1024, 768, 2, 2);
+    decodeBoth(state, encode(1024, 768, 2, 2, 90));
 }
 
-BENCHMARK(BM_JpegTexture298x67)->UseManualTime();
-BENCHMARK(BM_JpegTexture43x85)->UseManualTime();
+BENCHMARK(BM_JpegWideTexture)->UseManualTime();
+BENCHMARK(BM_JpegTallTexture)->UseManualTime();
 BENCHMARK(BM_JpegPhoto1024x768)->UseManualTime();
 
 } // namespace

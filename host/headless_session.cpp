@@ -6,7 +6,10 @@
 #include "synth/reference_synth.h"
 #include "window/headless/headless_window.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -17,17 +20,41 @@ std::string voicesText(int count) {
     return std::to_string(count) + (count == 1 ? " voice" : " voices");
 }
 
+// Collects the lines of the view dump, each ended by a newline.
+void appendLine(void* context, const char* text, std::int32_t length) {
+    auto* out = static_cast<std::string*>(context);
+    out->append(text, static_cast<std::size_t>(length));
+    *out += '\n';
+}
+
 } // namespace
 
 HeadlessSession::HeadlessSession(ReferenceSynth& synth, int width, int height)
     : synth(synth), width(width), height(height) {
     // A parent area larger than the panel, as a host's window would be.
     initHeadlessParent(parent, width + 200, height + 200);
+    synth.setLogSource([this](std::vector<std::string>& out) { takePresents(out); });
 }
 
 HeadlessSession::~HeadlessSession() {
     if (parent.window)
         synth.closeEditor();
+    synth.takeLogSource();
+    synth.setLogSource({});
+}
+
+void HeadlessSession::takePresents(std::vector<std::string>& out) {
+    HeadlessWindow* window = parent.window;
+    if (!window)
+        return;
+    const int count = window->presentedCount();
+    for (int i = 0; i < count; ++i) {
+        // Inclusive corners as recorded; the line gives right and bottom one past.
+        const PresentedRect r = window->presented(i);
+        out.push_back("screen: present(" + std::to_string(r.x0) + ", " + std::to_string(r.y0) +
+                      ", " + std::to_string(r.x1 + 1) + ", " + std::to_string(r.y1 + 1) + ")");
+    }
+    window->clearPresented();
 }
 
 void HeadlessSession::open() {
@@ -90,13 +117,29 @@ bool HeadlessSession::run(const std::vector<ScriptStep>& steps, std::string& err
         case ActClose:
             synth.closeEditor();
             break;
+        case ActForce:
+            synth.forceResult(step.number, step.forced);
+            break;
         case ActSnapshot:
-            // The host would have idled in the meantime.
+            // The host would have idled in the meantime. What that idle
+            // drew belongs to the picture, so the log line follows it.
             synth.idleEditor();
+            synth.logHostStep("snapshot", step.text);
             if (!writeScreen(step.text, error)) {
                 error = where + error;
                 return false;
             }
+            break;
+        case ActViews:
+            // No idle: the tree as the script left it, dirty views included.
+            synth.logHostStep("views", step.text);
+            if (!writeViews(step.text, error)) {
+                error = where + error;
+                return false;
+            }
+            break;
+        case ActMark:
+            synth.logHostStep("mark", step.text);
             break;
         }
     }
@@ -149,4 +192,19 @@ bool HeadlessSession::readScreen(std::vector<std::uint32_t>& pixels, std::string
 bool HeadlessSession::writeScreen(const std::string& path, std::string& error) {
     std::vector<std::uint32_t> pixels;
     return readScreen(pixels, error) && writePngFile(path, pixels.data(), width, height, error);
+}
+
+bool HeadlessSession::writeViews(const std::string& path, std::string& error) {
+    std::string lines;
+    if (!parent.window || !parent.dumpViews || parent.dumpViews(&parent, appendLine, &lines) < 0) {
+        error = "the editor is closed here, so there is no view tree to write";
+        return false;
+    }
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    bool ok = out && std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
+    if (out && std::fclose(out) != 0)
+        ok = false;
+    if (!ok)
+        error = "cannot write " + path + " (" + std::strerror(errno) + ")";
+    return ok;
 }

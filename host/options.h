@@ -12,6 +12,8 @@ struct HostOptions {
     // Non-empty: render headless into this PNG instead of opening a window.
     std::string snapshotPath;
     std::string scriptPath;
+    // Non-empty: with the final snapshot, write the view tree here.
+    std::string viewsPath;
     // Title of the host's window.
     std::string title = "vorn-host";
     bool help = false;

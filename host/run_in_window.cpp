@@ -35,7 +35,7 @@ int runInWindow(const HostOptions& options, ReferenceSynth& synth) {
         const std::string snapshot = fallbackSnapshotPath();
         std::printf("vorn-host: %s, so the editor was rendered headless into %s\n", error.c_str(),
                     snapshot.c_str());
-        return snapshotEditor(loaded, synth, "", snapshot);
+        return snapshotEditor(loaded, synth, "", snapshot, "");
     }
     synth.openEditor(window->parentHandle());
 

@@ -13,10 +13,12 @@ class ReferenceSynth;
 int runInWindow(const HostOptions& options, ReferenceSynth& synth);
 
 // On the headless window: replays the script, idles once and writes the
-// screen to options.snapshotPath.
+// screen to options.snapshotPath, and the view tree to options.viewsPath
+// when one is given.
 int runSnapshot(const HostOptions& options, ReferenceSynth& synth);
 
 // Opens the started editor headless, replays scriptPath (may be empty) and
-// writes the screen to outPath.
+// writes the screen to outPath, then the view tree to viewsPath unless it is
+// empty.
 int snapshotEditor(LoadedEditor& loaded, ReferenceSynth& synth, const std::string& scriptPath,
-                   const std::string& outPath);
+                   const std::string& outPath, const std::string& viewsPath);

@@ -27,7 +27,7 @@ bool readScriptFile(const std::string& path, std::vector<ScriptStep>& steps, std
 } // namespace
 
 int snapshotEditor(LoadedEditor& loaded, ReferenceSynth& synth, const std::string& scriptPath,
-                   const std::string& outPath) {
+                   const std::string& outPath, const std::string& viewsPath) {
     std::string error;
     std::vector<ScriptStep> steps;
     if (!scriptPath.empty() && !readScriptFile(scriptPath, steps, error)) {
@@ -53,6 +53,10 @@ int snapshotEditor(LoadedEditor& loaded, ReferenceSynth& synth, const std::strin
         std::fprintf(stderr, "vorn-host: --snapshot: %s\n", error.c_str());
         return 1;
     }
+    if (!viewsPath.empty() && !session.writeViews(viewsPath, error)) {
+        std::fprintf(stderr, "vorn-host: --views: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -63,5 +67,6 @@ int runSnapshot(const HostOptions& options, ReferenceSynth& synth) {
         std::fprintf(stderr, "vorn-host: %s\n", error.c_str());
         return 1;
     }
-    return snapshotEditor(loaded, synth, options.scriptPath, options.snapshotPath);
+    return snapshotEditor(loaded, synth, options.scriptPath, options.snapshotPath,
+                          options.viewsPath);
 }

@@ -1,5 +1,7 @@
 #include "script.h"
 
+#include "synth/command_names.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -174,11 +176,43 @@ class Parser {
             step.action = command == "open" ? ActOpen : ActClose;
             return words.end();
         }
-        if (command == "snapshot") {
-            Words words(rest, command, "snapshot needs one file name");
-            step.action = ActSnapshot;
+        if (command == "snapshot" || command == "views") {
+            Words words(rest, command, command + " needs one file name");
+            step.action = command == "snapshot" ? ActSnapshot : ActViews;
             if (!words.next(step.text))
                 return words.missing();
+            return words.end();
+        }
+        if (command == "mark") {
+            // The text is the rest of the line as written, spaces inside kept.
+            const std::size_t first = rest.find_first_not_of(" \t");
+            if (first == std::string::npos)
+                return "mark needs a text";
+            step.action = ActMark;
+            step.text = rest.substr(first, rest.find_last_not_of(" \t") + 1 - first);
+            return "";
+        }
+        if (command == "force") {
+            Words words(rest, command, "force needs CMD and CODE or off");
+            step.action = ActForce;
+            std::string name;
+            std::string code;
+            if (!words.next(name) || !words.next(code))
+                return words.missing();
+            const std::optional<int> known = vendorCommandNumber(name);
+            if (!known)
+                return "force: " + name +
+                       " is no vendor command; the names are those of the call log, e.g. "
+                       "CmdLoadInstrument or CmdVoiceHighlight";
+            step.number = *known;
+            if (code != "off") {
+                int result = 0;
+                if (!parseResultCode(code, result))
+                    return "force " + name +
+                           ": CODE must be off or a 32-bit number in decimal or 0x hex, not " +
+                           code;
+                step.forced = result;
+            }
             return words.end();
         }
         return "unknown command " + command;

@@ -21,13 +21,20 @@
 //   voices N                        ends the notes the script started, then
 //                                   plays notes 60, 61, ... until N voices sound
 //   open, close                     the synthesizer opens or closes the editor
+//   force CMD CODE                  from here on the synthesizer answers vendor
+//                                   command CMD (named as in the call log) with
+//                                   CODE, decimal or 0x hex, instead of working
+//   force CMD off                   CMD does its work again
 //   snapshot FILE                   writes the screen as it is now to FILE
+//   views FILE                      writes the view tree as it is now to FILE
+//   mark TEXT                       writes host: mark("TEXT") into the call log
 //
 // A press blocks inside the control that takes it until its tracking loop
 // sees the button up, so a gesture from press to release is replayed as one
 // timeline of input states, one state per pass of that loop.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +50,9 @@ enum ScriptAction {
     ActOpen,
     ActClose,
     ActSnapshot,
+    ActViews,
+    ActMark,
+    ActForce,
 };
 
 struct ScriptPoint {
@@ -70,7 +80,10 @@ struct ScriptStep {
     ScriptPoint at = {0, 0};
     int number = 0;
     float value = 0;
+    // A file name, or a mark's text.
     std::string text;
+    // force: number is the vendor command, forced its result (none: off).
+    std::optional<int> forced;
     // Gestures only.
     bool doubleClick = false;
     bool rightButton = false;

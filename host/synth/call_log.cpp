@@ -18,6 +18,20 @@ CallLog::~CallLog() {
 }
 
 void CallLog::add(std::string line) {
+    takeFromSource();
+    append(std::move(line));
+}
+
+void CallLog::takeFromSource() {
+    if (!source)
+        return;
+    std::vector<std::string> pending;
+    source(pending);
+    for (std::string& line : pending)
+        append(std::move(line));
+}
+
+void CallLog::append(std::string line) {
     if (file) {
         std::fputs(line.c_str(), file);
         std::fputc('\n', file);

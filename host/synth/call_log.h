@@ -9,12 +9,14 @@
 //   vendorCommand(CmdLoadWave) -> 0x4012 ""      file results in hexadecimal
 //   editor: setParameter(16, 0.25)               the synthesizer calling the editor
 //   host: automateParameter(16, 0.25)            an action of the music host
+//   screen: present(0, 0, 680, 420)              pixels shown (right, bottom one past)
 // Numbers are printed with %.9g, enough to tell any two floats apart; texts
 // escape '"', '\' and control characters.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,12 +32,24 @@ class CallLog {
     CallLog(const CallLog&) = delete;
     CallLog& operator=(const CallLog&) = delete;
 
+    // Appends to out the lines that happened elsewhere since it was last
+    // asked, so that they land in the log in the order they happened.
+    using LineSource = std::function<void(std::vector<std::string>& out)>;
+
+    // Takes the source's lines first, then line.
     void add(std::string line);
+    // Asked before every line from now on; an empty source asks nothing.
+    void setSource(LineSource newSource) { source = std::move(newSource); }
+    // Adds whatever the source has now.
+    void takeFromSource();
     const std::vector<std::string>& lines() const { return entries; }
     void clear() { entries.clear(); }
     bool writesFile() const { return file != nullptr; }
 
   private:
+    void append(std::string line);
+
+    LineSource source;
     std::vector<std::string> entries;
     std::FILE* file = nullptr;
 };

@@ -1,7 +1,8 @@
 // Results of the synthesizer's file commands as the editor reads them. The
 // editor explains 0x4003 on a program load as an unsupported version and
-// every 0x40xx on a bank load as an invalid version, so the other program and
-// bank faults stay out of 0x40xx and show as their number.
+// every 0x40xx on a bank load as an invalid version, so the other faults of a
+// load stay out of 0x40xx and show as their number; a save shows any fault as
+// its number.
 #pragma once
 
 enum FileCode : int {
@@ -24,4 +25,8 @@ enum FileCode : int {
     FileNotVorn = 0x5002,
     FileMalformed = 0x5003,
     FileWriteFailed = 0x5004,
+    // The name is there but is no file that can be read (a folder, say).
+    FileUnreadable = 0x5005,
+    // Saves only: the settings keep the program folder write-protected.
+    FileWriteProtected = 0x4002,
 };

@@ -15,7 +15,8 @@ std::string pair(int index, float value) {
 } // namespace
 
 ReferenceSynth::ReferenceSynth(SynthSettings settings)
-    : state(std::move(settings)), log(state.settings().callLogPath) {
+    : state(std::move(settings)), log(state.settings().callLogPath),
+      forcedResults(state.settings().forcedResults) {
     parameterCount = ParameterCount;
 }
 
@@ -94,8 +95,8 @@ void ReferenceSynth::readInfoText(char* text) {
 }
 
 bool ReferenceSynth::readParameterProperties(int index, ParameterProperties* out) {
-    const int steps = state.steps(index);
-    const bool stepped = steps >= 2 && out;
+    const int steps = state.reportedSteps(index);
+    const bool stepped = steps > 0 && out;
     if (stepped) {
         std::memset(out, 0, sizeof *out);
         out->minimum = 0;
@@ -154,6 +155,10 @@ void ReferenceSynth::midiAllNotesOff() {
     log.add("host: " + logCall("midiAllNotesOff", ""));
     if (state.option(OptionRespectAllNotesOff))
         state.voices().allNotesOff();
+}
+
+void ReferenceSynth::logHostStep(const char* name, const std::string& text) {
+    log.add("host: " + logCall(name, logText(text.c_str())));
 }
 
 bool ReferenceSynth::openEditor(void* parentWindow) {

@@ -14,6 +14,8 @@
 #include "synth/controller_map.h"
 #include "synth/synth_engine.h"
 
+#include <map>
+#include <optional>
 #include <string>
 
 class EditorInterface;
@@ -46,11 +48,17 @@ class ReferenceSynth : public SynthPlugin {
     // MIDI messages that the options decide about.
     void midiProgramChange(int program);
     void midiAllNotesOff();
+    // A step of the host's own that the synthesizer takes no part in, logged
+    // as host: name("text"), e.g. a script's mark or the files it writes.
+    void logHostStep(const char* name, const std::string& text);
     // Opens the registered editor in the music host's window and then tells
     // it every parameter's value, since switches show their state only once
     // they are told. False if there is no editor or it did not open.
     bool openEditor(void* parentWindow);
     void closeEditor();
+    // From now on vendor command `command` answers `result` without doing
+    // its work; no result goes back to the real behaviour.
+    void forceResult(int command, std::optional<int> result);
     // Idles the registered editor, as the synthesizer's own timer would.
     void idleEditor();
     // Deletes the registered editor and forgets it.
@@ -60,6 +68,10 @@ class ReferenceSynth : public SynthPlugin {
     SynthEngine& engine() { return state; }
     const CallLog& callLog() const { return log; }
     void clearCallLog() { log.clear(); }
+    // Lines that happen outside the synthesizer (what the screen shows) join
+    // the log through source, asked before every line the synthesizer adds.
+    void setLogSource(CallLog::LineSource source) { log.setSource(std::move(source)); }
+    void takeLogSource() { log.takeFromSource(); }
 
   private:
     struct CommandOutcome;
@@ -71,4 +83,5 @@ class ReferenceSynth : public SynthPlugin {
     SynthEngine state;
     CallLog log;
     ControllerMap controllers;
+    std::map<int, int> forcedResults;
 };

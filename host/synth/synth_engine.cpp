@@ -21,15 +21,18 @@ constexpr std::uintmax_t FileSizeLimit = 4 * 1024 * 1024;
 
 int readText(const fs::path& file, std::string& text) {
     std::error_code error;
-    if (!fs::is_regular_file(file, error))
+    const fs::file_status status = fs::status(file, error);
+    if (!fs::exists(status))
         return FileNotFound;
+    if (!fs::is_regular_file(status))
+        return FileUnreadable;
     if (fs::file_size(file, error) > FileSizeLimit || error)
         return FileMalformed;
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return FileNotFound;
+        return FileUnreadable;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.bad() ? FileNotFound : FileOk;
+    return in.bad() ? FileUnreadable : FileOk;
 }
 
 int writeText(const fs::path& folder, const fs::path& file, const std::string& text) {
@@ -83,6 +86,15 @@ float SynthEngine::defaultValue(int index) const {
 
 int SynthEngine::steps(int index) const {
     return isParameterIndex(index) ? parameterInfo(index).steps : 0;
+}
+
+int SynthEngine::reportedSteps(int index) const {
+    if (const auto reported = config.reportedSteps.find(index);
+        reported != config.reportedSteps.end())
+        return reported->second;
+    // A continuous parameter has no positions to report.
+    const int own = steps(index);
+    return own >= 2 ? own : 0;
 }
 
 void SynthEngine::selectProgram(int program) {
@@ -151,6 +163,8 @@ int SynthEngine::loadProgram() {
 }
 
 int SynthEngine::saveProgram() {
+    if (config.writeProtected)
+        return FileWriteProtected;
     const auto path = pathInsideFolder(config.programFolder, config.programFile);
     if (!path)
         return FileBadName;
@@ -178,6 +192,8 @@ int SynthEngine::loadBank() {
 }
 
 int SynthEngine::saveBank() {
+    if (config.writeProtected)
+        return FileWriteProtected;
     const auto path = pathInsideFolder(config.programFolder, config.bankFile);
     if (!path)
         return FileBadName;

@@ -40,6 +40,9 @@ class SynthEngine {
     std::string choiceText(int index, float value) const;
     float defaultValue(int index) const;
     int steps(int index) const;
+    // The step count the parameter's properties report: its own unless the
+    // settings say otherwise; 0 means it reports no properties.
+    int reportedSteps(int index) const;
 
     // Programs. Loading a program or bank file fills the bank only; selecting
     // (or re-selecting) a program is what makes its values sound.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 
 struct SynthSettings {
     std::filesystem::path programFolder;
@@ -11,6 +12,14 @@ struct SynthSettings {
     std::filesystem::path bankFile = "bank.vornbank";       // inside programFolder
     std::filesystem::path waveFile;                         // any path; empty: none chosen
     std::filesystem::path callLogPath;                      // empty: in memory only
+    // Saves are refused with FileWriteProtected and write nothing.
+    bool writeProtected = false;
+    // Vendor commands (by number) answered with this result instead of
+    // doing their work, for results no file can bring about.
+    std::map<int, int> forcedResults;
+    // Parameters (by index) whose properties report this many steps instead
+    // of their own; 0 reports no properties. Only the report changes.
+    std::map<int, int> reportedSteps;
 };
 
 // The folder "vorn/programs" under the user's home (HOME, else USERPROFILE),

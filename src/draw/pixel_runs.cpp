@@ -1,6 +1,7 @@
 #include "draw/pixel_runs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -272,6 +273,77 @@ template <bool FromArray> RunLoop chooseLoop(const PixelSink& sink, StageRun& st
     return RunChain;
 }
 
+#if VORN_PIXEL_SIMD
+// The lanes of four pixels selected by four bits.
+struct LaneMasks {
+    __m128i of[16];
+    LaneMasks() {
+        for (int bits = 0; bits < 16; ++bits) {
+            of[bits] = _mm_set_epi32(-((bits >> 3) & 1), -((bits >> 2) & 1), -((bits >> 1) & 1),
+                                     -(bits & 1));
+        }
+    }
+};
+const LaneMasks laneMasks;
+
+// A masked row under stage kind K, or under no stage for OpNone: each group
+// of four is computed whole and the pixels not drawn get their own values
+// back. The stage kinds here do not look at coordinates.
+template <PixelOpKind K>
+void maskedVectorRow(std::uint32_t* p, const std::uint32_t* src, int n, int room,
+                     std::uint64_t drawn, std::uint32_t param) {
+    pixel_simd::Params prm{};
+    if constexpr (K != OpNone) {
+        static_assert(pixel_ops::sourceRunLoop(K) == RunVector && K != OpChecker);
+        prm = pixel_simd::makeParams<K>(param);
+    }
+    int i = 0;
+    for (; i < n && i + 4 <= room; i += 4) {
+        const int bits = static_cast<int>((drawn >> i) & 15u);
+        if (bits == 0) {
+            continue;
+        }
+        __m128i* at = reinterpret_cast<__m128i*>(p + i);
+        const __m128i d = _mm_loadu_si128(at);
+        __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if constexpr (K != OpNone) {
+            r = pixel_simd::kernel<K>(r, d, prm);
+        }
+        const __m128i lanes = laneMasks.of[bits];
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(lanes, r), _mm_andnot_si128(lanes, d)));
+    }
+    for (; i < n; ++i) {
+        if (((drawn >> i) & 1u) == 0) {
+            continue;
+        }
+        if constexpr (K == OpNone) {
+            p[i] = src[i];
+        } else {
+            std::uint32_t out;
+            if (pixel_math::stage<K>(src[i], p[i], param, 0, 0, nullptr, out)) {
+                p[i] = out;
+            }
+        }
+    }
+}
+
+MaskedRowWriter::VectorRow maskedVectorRowFor(PixelOpKind kind) {
+    switch (kind) {
+#define VORN_MASKED(kind, value, reads, colorRun, sourceRun)                                       \
+    case kind:                                                                                     \
+        if constexpr (sourceRun == RunVector) {                                                    \
+            return maskedVectorRow<kind>;                                                          \
+        } else {                                                                                   \
+            return nullptr;                                                                        \
+        }
+        VORN_PIXEL_OP_KINDS(VORN_MASKED)
+#undef VORN_MASKED
+    default:
+        return nullptr;
+    }
+}
+#endif
+
 } // namespace
 
 bool runsTakeFastPath(const Canvas& canvas) {
@@ -420,4 +492,59 @@ void emitSourceRows(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int 
             stage(run, row, 0, sink.head->param, sink.gammaTable);
         }
     }
+}
+
+MaskedRowWriter::MaskedRowWriter(Canvas& canvas) : canvas(canvas) {
+#if VORN_PIXEL_SIMD
+    if (!runsTakeFastPath(canvas)) {
+        return;
+    }
+    const PixelOp* head = canvas.sink.head;
+    if (head == nullptr) {
+        vectorRow = maskedVectorRow<OpNone>;
+        loop = RunDirect;
+    } else if (head->next == nullptr && (vectorRow = maskedVectorRowFor(head->kind)) != nullptr) {
+        loop = RunVector;
+    }
+#endif
+}
+
+void MaskedRowWriter::write(std::int32_t x, std::int32_t y, const std::uint32_t* src, int n,
+                            std::uint64_t drawn) {
+    if (n < 64) {
+        drawn &= (std::uint64_t{1} << n) - 1;
+    }
+    const PixelSink& sink = canvas.sink;
+    if (vectorRow == nullptr) {
+        while (drawn != 0) {
+            const int start = std::countr_zero(drawn);
+            const int length = std::countr_one(drawn >> start);
+            emitSourceRun(canvas, x + start, y, 1, src + start, length);
+            drawn = start + length >= 64 ? 0 : drawn >> (start + length) << (start + length);
+        }
+        return;
+    }
+    if (static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(sink.clipHeight)) {
+        return;
+    }
+    // Columns before the canvas's left edge are dropped from the front,
+    // those past its right edge from the back.
+    const std::int64_t skip = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x));
+    if (skip >= n) {
+        return;
+    }
+    drawn >>= skip;
+    const std::int32_t left = static_cast<std::int32_t>(x + skip);
+    const std::int64_t room = static_cast<std::int64_t>(sink.clipWidth) - left;
+    const int count = static_cast<int>(std::min<std::int64_t>(n - skip, room));
+    if (count <= 0) {
+        return;
+    }
+    if (count < 64) {
+        drawn &= (std::uint64_t{1} << count) - 1;
+    }
+    canvas.runPixels[loop] += static_cast<std::uint64_t>(std::popcount(drawn));
+    vectorRow(pixelAddress(sink, left, y), src + skip, count,
+              static_cast<int>(std::min<std::int64_t>(room, 64)), drawn,
+              sink.head != nullptr ? sink.head->param : 0);
 }

@@ -34,3 +34,30 @@ void clipRows(const Canvas& canvas, std::int64_t& first, std::int64_t& last);
 
 // Whether runs on this canvas are clipped and may skip the per-pixel chain.
 bool runsTakeFastPath(const Canvas& canvas);
+
+// Rows of up to 64 pixels of which only some are drawn, as the rotated blit
+// produces them. The loop is chosen once, so the chain must not change while
+// the writer is in use; each row behaves like an emitSourceRun of each of its
+// runs of drawn pixels. Under no stage or one stage with a vector kernel the
+// row is written four pixels at a time, the pixels not drawn keeping what
+// they hold.
+class MaskedRowWriter {
+  public:
+    explicit MaskedRowWriter(Canvas& canvas);
+
+    // Pixels x .. x + n - 1 of row y (n <= 64) take their colours from src;
+    // pixel i is drawn when bit i of `drawn` is set. src must hold n + 3
+    // colours: the last three may be read, but are never drawn.
+    void write(std::int32_t x, std::int32_t y, const std::uint32_t* src, int n,
+               std::uint64_t drawn);
+
+    // Writes the drawn pixels of a row already clipped to the canvas from p
+    // (n of them, room pixels of memory in the row from p on).
+    using VectorRow = void (*)(std::uint32_t* p, const std::uint32_t* src, int n, int room,
+                               std::uint64_t drawn, std::uint32_t param);
+
+  private:
+    Canvas& canvas;
+    VectorRow vectorRow = nullptr; // null: run by run through emitSourceRun
+    RunLoop loop = RunChain;
+};

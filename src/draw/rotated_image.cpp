@@ -2,7 +2,7 @@
 // precision exactly as the formulation writes it; where the pixels are plain
 // memory, four points at a time are mapped and tested with SSE2, each drawn
 // point is sampled with the vector blend of bilinear_simd.h, and each row's
-// drawn pixels go to the run loops as runs. Everything that lets whole parts
+// drawn pixels go to the run loops together. Everything that lets whole parts
 // of the box go unvisited (the narrowed window of source blocks, the spans of
 // each row) only ever skips pixels that the exact test would not draw, or
 // that could not change the destination.
@@ -417,15 +417,17 @@ void sampleBlockRow(const BlockRow& row, std::uint64_t mask, const Source& sourc
     }
 }
 
-// Blocks of columns sampled row by row, each run of drawn pixels handed to
-// the run loops. Every box pixel is its own destination and the source is
-// not in the canvas, so the order of the writes changes nothing.
+// Blocks of columns sampled row by row, the drawn pixels of each block row
+// handed to the run loops together. Every box pixel is its own destination
+// and the source is not in the canvas, so the order of the writes changes
+// nothing.
 template <class Source>
 void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* spans, int x0, int y0,
                   const Box& box, Canvas& canvas, const Source& source) {
     ColumnTerms terms;
     BlockRow points;
-    alignas(16) Color colours[blockColumns];
+    Color colours[blockColumns + 3] = {};
+    MaskedRowWriter rows(canvas);
     for (std::int64_t blockM = box.firstM; blockM < box.endM; blockM += blockColumns) {
         const std::int64_t blockEnd = std::min<std::int64_t>(blockM + blockColumns, box.endM);
         terms.compute(map, blockM, static_cast<int>(blockEnd - blockM));
@@ -443,16 +445,8 @@ void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* span
                 mapBlockRow(map, bounds, terms, static_cast<int>(first - blockM) & ~3,
                             static_cast<int>(end - blockM), ry, points);
             sampleBlockRow(points, mask, source, colours);
-            const auto y = static_cast<std::int32_t>(y0 + n);
-            while (mask != 0) {
-                const int start = std::countr_zero(mask);
-                const int length = std::countr_one(mask >> start);
-                emitSourceRun(canvas, static_cast<std::int32_t>(x0 + blockM + start), y, 1,
-                              colours + start, length);
-                mask = start + length >= blockColumns
-                           ? 0
-                           : mask >> (start + length) << (start + length);
-            }
+            rows.write(static_cast<std::int32_t>(x0 + blockM), static_cast<std::int32_t>(y0 + n),
+                       colours, static_cast<int>(blockEnd - blockM), mask);
         }
     }
 }

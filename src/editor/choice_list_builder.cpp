@@ -1,6 +1,7 @@
 // The item list a parameter choice opens: two columns of the parameter's
 // values under the button, built afresh at every opening so that the texts
 // are always the synthesizer's latest.
+#include "editor/list_items.h"
 #include "editor/synth_editor.h"
 
 #include "draw/font.h"
@@ -38,25 +39,12 @@ int itemsThatFit(int top, int windowBottom) {
     return rows > 0 ? 2 * rows : 0;
 }
 
-View* topOf(View* view) {
-    while (view->parent)
-        view = view->parent;
-    return view;
-}
-
 Label* makeItem(int i, const char* text) {
     const int col = i % 2;
     const int row = i / 2;
     const Rect bounds = {itemWidth * col + 1, itemHeight * row + 1, itemWidth * col + itemWidth + 1,
                          itemHeight * row + itemHeight + 1};
-    auto* item = new Label(&bounds, text);
-    item->font = &smallFont;
-    item->textColor = colorAccent;
-    item->background->body = false;
-    item->highlightColor = 0x00FFFFFF;
-    item->highlightOpParam = 128;
-    item->hoverTracking = true;
-    return item;
+    return makeListItem(bounds, text);
 }
 
 } // namespace

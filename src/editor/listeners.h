@@ -31,11 +31,12 @@ struct OptionListener final : EditorControlListener {
     void valueChanged(ViewContext* ctx, Control* control) override;
 };
 
-// The header's command buttons and the program selector. Their commands are
-// not carried out yet: a click reaches here and does nothing.
+// The header's command buttons and the program selector: steps and selects
+// programs, has the synthesizer load, save and clear, and reports in the info
+// lines (command_listener.cpp; the tags are in command_listener.h).
 struct CommandListener final : EditorControlListener {
     using EditorControlListener::EditorControlListener;
-    void valueChanged(ViewContext*, Control*) override {}
+    void valueChanged(ViewContext* ctx, Control* control) override;
 };
 
 // A page tab was clicked: its tag is the page.
@@ -50,8 +51,9 @@ struct ChoiceListBuilder final : EditorPopupListener {
     void popupChanged(ViewContext* ctx, PopupButton* button) override;
 };
 
-// The program selector's list. Not built yet: the selector opens nothing.
+// The program selector's list of all 128 programs, built afresh at every
+// opening.
 struct ProgramListBuilder final : EditorPopupListener {
     using EditorPopupListener::EditorPopupListener;
-    void popupChanged(ViewContext*, PopupButton*) override {}
+    void popupChanged(ViewContext* ctx, PopupButton* button) override;
 };

@@ -1,6 +1,7 @@
 #include "editor/synth_calls.h"
 
 #include <climits>
+#include <cstring>
 
 // The synthesizer's dynamic type is not one the module knows, so checking it
 // against SynthPlugin would object to every real synthesizer. Only the
@@ -127,9 +128,15 @@ float SynthCalls::defaultValue(int parameter) const {
     return value;
 }
 
+// The synthesizer is promised 255 bytes for the name but may write more, so
+// it writes into a scratch buffer far larger than that, of which only a
+// text's worth is kept.
 int SynthCalls::loadWave(SynthText& name) const {
+    static constexpr std::size_t scratchSize = 4096;
+    char scratch[scratchSize] = {};
+    const int result = vendorCommand(CmdLoadWave, reinterpret_cast<std::intptr_t>(scratch));
+    scratch[scratchSize - 1] = '\0';
     name = {};
-    const int result = vendorCommand(CmdLoadWave, reinterpret_cast<std::intptr_t>(name.chars));
-    name = terminated(name);
+    std::memcpy(name.chars, scratch, SynthTextSize - 1);
     return result;
 }

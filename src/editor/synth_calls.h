@@ -53,7 +53,8 @@ class SynthCalls {
     SynthText optionName(int option) const;
     // The synthesizer's default for the parameter, 0 if it leaves it alone.
     float defaultValue(int parameter) const;
-    // The load-wave command: its result, and the wave's name in name.
+    // The load-wave command: its result, and in name at most 255 characters
+    // of the name it wrote, however long that was.
     int loadWave(SynthText& name) const;
 
   private:

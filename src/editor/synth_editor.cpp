@@ -44,6 +44,9 @@ bool SynthEditor::open(void* parentWindow) {
     const Rect bounds = {0, 0, rect.right, rect.bottom};
     rootView = new View(&bounds, parentWindow, &rootOwner);
     buildPanel(rootView);
+    // The new voice label starts at "0": the first idle writes the count into
+    // it even when the count is what it was when the editor was closed.
+    lastVoiceCount = -1;
     // The page shown when the editor was last closed comes back.
     const int page = currentPage & 3;
     currentPage = 0;

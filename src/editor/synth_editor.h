@@ -29,6 +29,8 @@ class SynthEditor : public EditorBase {
     bool open(void* parentWindow) override;
     // Drops the panel; the editor keeps its state for the next open.
     void close() override;
+    // Brings the header up to date with the synthesizer, then repaints.
+    void idle() override;
     void setParameter(int index, float value) override;
     // The control bound to parameter index, or null when none is or the index
     // lies outside the tables.
@@ -89,4 +91,6 @@ class SynthEditor : public EditorBase {
 
   private:
     void clearBindings();
+    void refreshVoices();
+    void refreshProgram();
 };

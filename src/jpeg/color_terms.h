@@ -1,6 +1,6 @@
 // The three colour terms of eight chroma samples computed on SSE2 vectors
-// instead of read from the tables, which for green is a 128 KB table that
-// small pictures touch all over.
+// instead of read from tables, which for green would be a 128 KB table that
+// small pictures touch all over (the tests keep the tables as the reference).
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,16 @@
 #include "jpeg/decode_jpeg.h"
 
 #include "jpeg/jpeg_decoder.h"
+#include "jpeg/jpeg_status.h"
 
-bool decodeJpeg(const unsigned char* data, unsigned size, Image* out, unsigned maxPixels) {
+JpegStatus decodeJpegStatus(const unsigned char* data, unsigned size, Image* out,
+                            unsigned maxPixels) {
     JpegDecoder decoder;
     return decoder.decode(data, size, out, maxPixels);
+}
+
+bool decodeJpeg(const unsigned char* data, unsigned size, Image* out, unsigned maxPixels) {
+    return decodeJpegStatus(data, size, out, maxPixels) == JpegOk;
 }
 
 bool decodeJpeg(const unsigned char* data, unsigned size, Image* out) {

@@ -18,8 +18,3 @@ void idctBlock(const std::int16_t coefficients[64], const QuantTable& q, std::ui
 
 // idctBlock of a block whose AC coefficients are all zero: 64 equal samples.
 void idctDcBlock(std::int16_t dc, const QuantTable& q, std::uint8_t out[64]);
-
-// The same transform one value at a time: the reference the vector code
-// must match sample for sample.
-void idctBlockScalar(const std::int16_t coefficients[64], const QuantTable& q,
-                     std::uint8_t out[64]);

@@ -4,6 +4,7 @@
 #include "jpeg/color_convert.h"
 #include "jpeg/huffman_table.h"
 #include "jpeg/idct.h"
+#include "jpeg/jpeg_status.h"
 #include "jpeg/jpeg_stream.h"
 #include "pixels/image.h"
 
@@ -33,7 +34,7 @@ struct JpegFrame {
 
 class JpegDecoder {
   public:
-    bool decode(const unsigned char* data, unsigned size, Image* out, unsigned maxPixels);
+    JpegStatus decode(const unsigned char* data, unsigned size, Image* out, unsigned maxPixels);
 
     // Decodes one block's coefficients into natural order. False when only
     // the DC coefficient can be non-zero.
@@ -48,13 +49,13 @@ class JpegDecoder {
     std::int16_t block[64] = {};
 
   private:
-    bool readHeaders();
-    bool readFrameHeader();
-    bool readScanHeader();
-    bool readHuffmanTables();
-    bool readQuantTables();
-    bool readRestartInterval();
-    bool checkFrame(unsigned maxPixels);
+    JpegStatus readHeaders();
+    JpegStatus readFrameHeader();
+    JpegStatus readScanHeader();
+    JpegStatus readHuffmanTables();
+    JpegStatus readQuantTables();
+    JpegStatus readRestartInterval();
+    JpegStatus checkFrame(unsigned maxPixels);
     void decodeScan(Image& out);
     // Decodes and converts one MCU into dest, its rows rowBytes apart.
     void decodeMcu(std::uint32_t* dest, int rowBytes);

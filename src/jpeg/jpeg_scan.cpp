@@ -164,18 +164,21 @@ void JpegDecoder::decodeScan(Image& out) {
     frame.pixels = nullptr;
 }
 
-bool JpegDecoder::decode(const unsigned char* data, unsigned size, Image* out, unsigned maxPixels) {
+JpegStatus JpegDecoder::decode(const unsigned char* data, unsigned size, Image* out,
+                               unsigned maxPixels) {
     static const unsigned char signature[11] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0,
                                                 'J',  'F',  'I',  'F',  0};
     // Positions are signed 32-bit; larger inputs are beyond any texture.
-    if (!data || !out || size < 12 || size > 0x7FFFFFFF)
-        return false;
+    if (!data || !out || size > 0x7FFFFFFF)
+        return JpegNoInput;
+    if (size < 12)
+        return JpegNotJfif;
     for (int i = 0; i < 11; ++i)
         if (i != 4 && i != 5 && data[i] != signature[i])
-            return false;
+            return JpegNotJfif;
     // JFIF major version 1 only.
     if (data[11] != 1)
-        return false;
+        return JpegJfifVersion;
 
     stream.data = data;
     stream.size = size;
@@ -184,9 +187,11 @@ bool JpegDecoder::decode(const unsigned char* data, unsigned size, Image* out, u
     stream.position = 20;
     stream.restartEnabled = false;
     if (stream.size <= 20)
-        return false;
-    if (!readHeaders() || !checkFrame(maxPixels))
-        return false;
-    decodeScan(*out);
-    return true;
+        return JpegTruncated;
+    JpegStatus status = readHeaders();
+    if (status == JpegOk)
+        status = checkFrame(maxPixels);
+    if (status == JpegOk)
+        decodeScan(*out);
+    return status;
 }

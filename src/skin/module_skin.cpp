@@ -7,10 +7,10 @@
 
 #include "draw/font.h"
 #include "draw/font_data.h"
+#include "pixels/vec4.h"
 #include "skin/skin.h"
 #include "skin/skin_loading.h"
 #include "skin/skin_recipes.h"
-#include "pixels/vec4.h"
 
 Font defaultFont;
 
@@ -35,6 +35,7 @@ Font smallFont;
 namespace {
 
 struct SkinImage {
+    const char* name;
     Image& image;
     int width;
     int height;
@@ -43,15 +44,15 @@ struct SkinImage {
 
 // In the order of creation; released backwards.
 const SkinImage skinImages[] = {
-    {arrowDownImage, 5, 3, drawArrowDown},
-    {arrowLeftImage, 3, 5, drawArrowLeft},
-    {arrowRightImage, 3, 5, drawArrowRight},
-    {knobPointerImage, 40, 40, drawKnobPointer},
-    {knobScaleImage, 40, 40, drawKnobScale},
-    {knobRidgeImage, 40, 40, drawKnobRidge},
-    {knobBodyImage, 40, 40, drawKnobBody},
-    {knobLightImage, 40, 40, drawKnobLight},
-    {panelBackgroundImage, 680, 420, drawPanelBackground},
+    {"arrowDownImage", arrowDownImage, 5, 3, drawArrowDown},
+    {"arrowLeftImage", arrowLeftImage, 3, 5, drawArrowLeft},
+    {"arrowRightImage", arrowRightImage, 3, 5, drawArrowRight},
+    {"knobPointerImage", knobPointerImage, 40, 40, drawKnobPointer},
+    {"knobScaleImage", knobScaleImage, 40, 40, drawKnobScale},
+    {"knobRidgeImage", knobRidgeImage, 40, 40, drawKnobRidge},
+    {"knobBodyImage", knobBodyImage, 40, 40, drawKnobBody},
+    {"knobLightImage", knobLightImage, 40, 40, drawKnobLight},
+    {"panelBackgroundImage", panelBackgroundImage, 680, 420, drawPanelBackground},
 };
 
 void releaseFont(Font& font) {
@@ -103,6 +104,13 @@ void loadSkin() {
         s.draw(s.image);
     }
     buildFont(smallFont, smallFontRecord, smallFontBitmap);
+}
+
+const char* skinImageName(const Image* image) {
+    for (const SkinImage& s : skinImages)
+        if (&s.image == image)
+            return s.name;
+    return nullptr;
 }
 
 void unloadSkin() {

@@ -34,3 +34,7 @@ extern Image knobRidgeImage;
 extern Image knobBodyImage;
 extern Image knobLightImage;
 extern Image panelBackgroundImage;
+
+// The name of the module-wide image at image ("panelBackgroundImage"); null
+// for any other image.
+const char* skinImageName(const Image* image);

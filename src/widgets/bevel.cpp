@@ -13,7 +13,7 @@ void drawBevelledEdge(Canvas& c, const Rect& b, bool sunken) {
     const int t = b.top;
     const int r = b.right;
     const int bt = b.bottom;
-    c.pushOp(sunken ? OpSubtractBiased : OpAddBiased, 128);
+    ScopedOp bias(c, sunken ? OpSubtractBiased : OpAddBiased, 128);
     c.hLine(l, t, r - 1, 0xB0B0B0);
     c.hLine(l, bt - 1, r - 1, 0x505050);
     c.vLine(l, t + 1, bt - 2, 0xB0B0B0);
@@ -26,7 +26,6 @@ void drawBevelledEdge(Canvas& c, const Rect& b, bool sunken) {
     c.hLine(l + 2, bt - 3, r - 3, 0x707070);
     c.vLine(l + 2, t + 3, bt - 4, 0x909090);
     c.vLine(r - 3, t + 3, bt - 4, 0x707070);
-    c.popOp();
 }
 
 } // namespace

@@ -5,6 +5,29 @@
 #include "draw/rotated_image.h"
 #include "pixels/image.h"
 
+namespace {
+
+// One layer under its own stage: copied as it is when it does not turn and
+// has the knob's size, resampled otherwise.
+void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float turn) {
+    const Image* image = layer.image;
+    if (!image || image->width <= 0)
+        return;
+    ScopedOp op(c, layer.opKind, layer.param);
+    if (!layer.rotate && image->width == size) {
+        if (image->pixels)
+            c.copyPixels(b.left, b.top, b.right - 1, b.bottom - 1, image->pixels, image->width,
+                         image->height, 0, 0);
+        return;
+    }
+    const float angle = (layer.rotate ? turn : 0.0f) + layer.angleOffset;
+    const float scale = static_cast<float>(size / image->width);
+    drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
+                     layer.offsetY);
+}
+
+} // namespace
+
 ImageKnob::ImageKnob(const Rect* bounds, ControlListener* listener, int tag, int steps)
     : Knob(bounds, listener, tag, steps) {}
 
@@ -29,24 +52,10 @@ void ImageKnob::draw(ViewContext* ctx) {
         const float f = gap * 0.5f + (1.0f - gap) * v;
         const float turn = 1.0f - 2.0f * f;
         for (const KnobLayer& layer : layers) {
-            const Image* image = layer.image;
-            const bool drawable = image && image->width > 0;
-            c.pushOp(layer.opKind, layer.param);
-            if (drawable && !layer.rotate && image->width == size) {
-                if (image->pixels)
-                    c.copyPixels(b.left, b.top, b.right - 1, b.bottom - 1, image->pixels,
-                                 image->width, image->height, 0, 0);
-            } else if (drawable) {
-                const float angle = (layer.rotate ? turn : 0.0f) + layer.angleOffset;
-                const float scale = static_cast<float>(size / image->width);
-                drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale,
-                                 layer.offsetX, layer.offsetY);
-            }
-            c.popOp();
+            drawLayer(c, b, layer, size, turn);
             if (layer.opKind == OpWriteAlpha) {
-                c.pushOp(OpBlendDestAlpha, 0);
+                ScopedOp fill(c, OpBlendDestAlpha, 0);
                 c.drawRect(b.left, b.top, b.right - 1, b.bottom - 1, true, layer.param);
-                c.popOp();
             }
         }
         c.endDraw();

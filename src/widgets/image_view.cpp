@@ -3,6 +3,8 @@
 #include "draw/canvas.h"
 #include "pixels/image.h"
 
+#include <optional>
+
 namespace {
 
 // An offset brought into 0..size-1, so that every tile is at least one pixel
@@ -35,15 +37,15 @@ void ImageView::draw(ViewContext* ctx) {
     dirty = false;
     Canvas& c = *ctx->canvas;
     if (image && image->pixels && image->width > 0 && image->height > 0 && c.beginDraw() == 0) {
+        std::optional<ScopedOp> blend;
         if (blended)
-            c.pushOp(OpBlendSourceAlpha, 0);
+            blend.emplace(c, OpBlendSourceAlpha, 0);
         if (tiled)
             drawTiles(c, bounds, *image, srcX, srcY);
         else
             c.copyPixels(bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1,
                          image->pixels, image->width, image->height, srcX, srcY);
-        if (blended)
-            c.popOp();
+        blend.reset();
         c.endDraw();
     }
     View::draw(ctx);

@@ -34,10 +34,9 @@ void Label::draw(ViewContext* ctx) {
         drawTextLine(c, bounds,
                      {text, font, textColor, hAlign, vAlign, textFlags, shadow, offsetX, offsetY});
     if (highlighted || hovered) {
-        c.pushOp(highlightOpKind, static_cast<std::uint32_t>(highlightOpParam));
+        ScopedOp tint(c, highlightOpKind, static_cast<std::uint32_t>(highlightOpParam));
         c.drawRect(bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1, true,
                    highlightColor);
-        c.popOp();
     }
     c.endDraw();
 }

@@ -1,9 +1,12 @@
 // The root view's side of the platform: it owns the editor's child window and
 // the screen canvas, and turns the window's numbered events into dispatch
 // down the tree. A paint request only copies pixels again: the canvas always
-// holds the whole panel as last drawn.
+// holds the whole panel as last drawn. On a headless window the root also
+// publishes the dump of its tree.
 #include "widgets/scoped_retain.h"
 #include "widgets/view.h"
+#include "widgets/view_dump.h"
+#include "window/headless/headless_window.h"
 #include "window/platform_window.h"
 #include "window/screen_canvas.h"
 
@@ -12,6 +15,9 @@ void View::createRootWindow(void* parentWindow) {
     const int height = bounds.bottom - bounds.top;
     window = createPlatformWindow(parentWindow, "editor", this, width, height, handleRootEvent);
     canvas = createScreenCanvas(window, width, height);
+    // A host driving the headless window reads the tree through its record.
+    if (auto* headless = dynamic_cast<HeadlessWindow*>(window))
+        headless->publishViewDump(dumpHeadlessViews);
 }
 
 int View::handleRootEvent(Window* window, std::uint32_t code, void* payload) {

@@ -39,9 +39,8 @@ void TextBox::draw(ViewContext* ctx) {
         drawTextLine(c, bounds,
                      {text, font, textColor, hAlign, vAlign, textFlags, shadow, offsetX, offsetY});
     if (hovered) {
-        c.pushOp(OpBlend, hoverOpacity);
+        ScopedOp tint(c, OpBlend, hoverOpacity);
         c.drawRect(bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1, true, hoverTint);
-        c.popOp();
     }
     c.endDraw();
 }

@@ -40,11 +40,10 @@ void drawTextLine(Canvas& canvas, const Rect& b, const TextLine& line) {
         // The coverage pass left the glyphs' alpha; the gradient fills it.
         const Color c75 = (colour * 0.75f).toColor();
         const Color c50 = (colour * 0.5f).toColor();
-        canvas.pushOp(OpBlendDestAlpha, 0);
+        ScopedOp fill(canvas, OpBlendDestAlpha, 0);
         canvas.gradientRect(x, y, std::min(x + w - 1, b.right - 1),
                             std::min(y + h - 1, b.bottom - 1), false, line.textColor, c75, c75,
                             c50);
-        canvas.popOp();
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include "canvas_fixture.h"
 #include "draw/pixel_op_kinds.h"
+#include "draw/rotated_image.h"
+#include "pixels/image.h"
 
 namespace {
 
@@ -70,6 +72,32 @@ TEST(RunLoops, EveryKindTakesTheLoopItsEntryNames) {
             EXPECT_EQ(g.canvas.runPixels[expected], p.inCanvas) << p.name << " kind " << kind;
             EXPECT_EQ(totalRunPixels(g.canvas), p.inCanvas) << p.name << " kind " << kind;
         }
+    }
+}
+
+TEST(RunLoops, RotatedImagesTakeTheLoopForArrays) {
+    // An opaque layer turned partly off the canvas: every pixel the
+    // formulation draws on the canvas is counted under the kind's loop.
+    Image layer(12, 10);
+    for (int i = 0; i < 12 * 10; ++i) {
+        layer.pixels[i] = 0xFF000000u | (0x00010203u * static_cast<std::uint32_t>(i));
+    }
+    RecordingCanvas recorder;
+    drawImageRotated(-4, 3, 14, 17, &recorder, &layer, 0.3f, 1.1f, 0.25f, 0.0f);
+    std::uint64_t onCanvas = 0;
+    for (const RecordedPixel& p : recorder.pixels) {
+        onCanvas += p.x >= 0 && p.x < canvasW && p.y >= 0 && p.y < canvasH;
+    }
+    ASSERT_GT(onCanvas, 50u);
+    for (int kind :
+         std::vector<int>{OpNone, OpBlend, OpChecker, OpGammaMap, OpBlendSourceAlpha, OpColorKey}) {
+        GuardedCanvas g(canvasW, canvasH);
+        g.canvas.pushOp(kind, kind == OpChecker ? 1u : 0x80u);
+        drawImageRotated(-4, 3, 14, 17, &g.canvas, &layer, 0.3f, 1.1f, 0.25f, 0.0f);
+        const RunLoop expected =
+            kind == OpNone ? RunDirect : pixel_ops::sourceRunLoop(static_cast<PixelOpKind>(kind));
+        EXPECT_EQ(g.canvas.runPixels[expected], onCanvas) << kind;
+        EXPECT_EQ(totalRunPixels(g.canvas), onCanvas) << kind;
     }
 }
 

@@ -65,7 +65,7 @@ TEST_F(OpenCloseTest, CloseIsHarmlessWhenClosedAndKeepsTheEditorsState) {
     EXPECT_EQ(editor->rootView, nullptr);
     editor->open(&first);
     EXPECT_EQ(editor->currentPage, 2);
-    EXPECT_EQ(editor->lastVoiceCount, 5);
+    EXPECT_EQ(editor->lastVoiceCount, -1) << "the new voice label is written at the first idle";
     EXPECT_EQ(editor->lastProgram, -1) << "the first idle after open refreshes the program";
     EditorRect* rect = nullptr;
     ASSERT_TRUE(editor->getRect(&rect));

@@ -449,7 +449,8 @@ TEST_F(PanelLayoutTest, EveryViewOfTheHeaderAndThePagesInDrawingOrder) {
 
     ASSERT_EQ(walk.next<Label>(), editor->programNumberLabel);
     expectBounds(editor->programNumberLabel, 219, 37, 245, 51);
-    EXPECT_FALSE(editor->programNumberLabel->hasText);
+    // Built without text; the first idle gives it the program's number.
+    EXPECT_STREQ(editor->programNumberLabel->text, "1");
     EXPECT_EQ(editor->programNumberLabel->textColor, colorGrey57);
     EXPECT_EQ(editor->programNumberLabel->background->frameColor, colorGrey30);
 

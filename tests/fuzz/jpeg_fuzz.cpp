@@ -6,9 +6,15 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Large frames only cost time: every MCU past the data decodes from the
-    // same endless one bits.
-    const unsigned maxPixels = 1u << 20;
+    // The work of an input grows with its frame, not with its bytes: every
+    // MCU past the data decodes from the same endless one bits, searching
+    // every code length for each of its coefficients, and a file's last frame
+    // header is the one decoded, however small the first. Under the
+    // sanitizers that costs 0.3 to 0.4 us a pixel, so the frame is held to
+    // 2^14 pixels in whole MCUs (128 x 128): a few milliseconds an input at
+    // most, and every layout, edge strip and restart path still fits
+    // several MCUs.
+    const unsigned maxPixels = 1u << 14;
     Image out;
     if (decodeJpeg(data, static_cast<unsigned>(size), &out, maxPixels)) {
         if (out.width < 1 || out.height < 1)

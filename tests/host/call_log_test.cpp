@@ -191,4 +191,37 @@ TEST(CallLog, OpeningTheEditorTellsItEveryValue) {
     synth.deleteEditor();
 }
 
+// What happens outside the synthesizer joins the log in the order it
+// happened: the source's lines land before the call that came after them.
+TEST(CallLog, LinesFromTheSourceComeBeforeTheNextCall) {
+    TempFolder folder;
+    SynthSettings settings;
+    settings.callLogPath = folder / "calls.log";
+    ReferenceSynth synth(settings);
+    Lines outside;
+    synth.setLogSource([&outside](Lines& out) {
+        out.insert(out.end(), outside.begin(), outside.end());
+        outside.clear();
+    });
+    synth.synthIdle();
+    outside = {"screen: present(0, 0, 10, 10)", "screen: present(5, 5, 6, 6)"};
+    synth.notifyDisplayChanged();
+    outside = {"screen: present(1, 2, 3, 4)"};
+    synth.takeLogSource();
+    synth.takeLogSource();
+    synth.setLogSource({});
+    synth.synthIdle();
+    const Lines expected = {"synthIdle()",
+                            "screen: present(0, 0, 10, 10)",
+                            "screen: present(5, 5, 6, 6)",
+                            "notifyDisplayChanged()",
+                            "screen: present(1, 2, 3, 4)",
+                            "synthIdle()"};
+    EXPECT_EQ(synth.callLog().lines(), expected);
+    std::string file;
+    for (const std::string& line : expected)
+        file += line + "\n";
+    EXPECT_EQ(folder.read("calls.log"), file);
+}
+
 } // namespace

@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The editor reads every 0x40xx of a bank load as a version fault, so only
 // the version may use that range.
 TEST_F(ProgramFiles, OnlyTheVersionFaultOfABankIsIn0x40xx) {
-    for (const int code : {FileNotFound, FileNotVorn, FileMalformed, FileWriteFailed})
+    for (const int code :
+         {FileNotFound, FileNotVorn, FileMalformed, FileWriteFailed, FileUnreadable})
         EXPECT_NE(code & 0xFF00, 0x4000) << std::hex << code;
     EXPECT_EQ(FileUnsupportedVersion, 0x4003);
 }
@@ -133,6 +134,31 @@ TEST_F(ProgramFiles, MissingAndForeignFiles) {
     writeBank("RIFF....WAVE");
     EXPECT_EQ(run(CmdLoadInstrument), FileNotVorn);
     EXPECT_EQ(run(CmdLoadBank), FileNotVorn);
+}
+
+// A name that is there but is not a file is told apart from a missing one.
+TEST_F(ProgramFiles, AFolderInPlaceOfTheFileIsUnreadable) {
+    std::filesystem::create_directories(folder / "program.vornprog");
+    std::filesystem::create_directories(folder / "bank.vornbank");
+    EXPECT_EQ(run(CmdLoadInstrument), FileUnreadable);
+    EXPECT_EQ(run(CmdLoadBank), FileUnreadable);
+    EXPECT_EQ(run(CmdSaveInstrument), FileWriteFailed);
+    EXPECT_EQ(run(CmdSaveBank), FileWriteFailed);
+}
+
+TEST(ProgramFileSettings, AWriteProtectedFolderRefusesSavesAndStillLoads) {
+    TempFolder folder;
+    folder.write("bank.vornbank", "vorn bank\nversion 1\nprogram 2\nname Two\n");
+    SynthSettings settings;
+    settings.programFolder = folder.path;
+    settings.writeProtected = true;
+    ReferenceSynth synth(settings);
+    EXPECT_EQ(synth.vendorCommand(VendorTag, CmdSaveInstrument, 0, 0), FileWriteProtected);
+    EXPECT_EQ(synth.vendorCommand(VendorTag, CmdSaveBank, 0, 0), FileWriteProtected);
+    EXPECT_FALSE(std::filesystem::exists(folder / "program.vornprog"));
+    EXPECT_EQ(folder.read("bank.vornbank"), "vorn bank\nversion 1\nprogram 2\nname Two\n");
+    EXPECT_EQ(synth.vendorCommand(VendorTag, CmdLoadBank, 0, 0), FileOk);
+    EXPECT_EQ(synth.engine().programName(2), "Two");
 }
 
 TEST_F(ProgramFiles, BankProgramsMayNotRepeatOrLeaveTheBank) {

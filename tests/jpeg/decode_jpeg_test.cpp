@@ -1,4 +1,5 @@
 #include "jpeg/decode_jpeg.h"
+#include "jpeg/jpeg_status.h"
 #include "skin/skin_pictures.h"
 
 #include "jpeg_builder.h"
@@ -9,7 +10,20 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <ostream>
+#include <set>
 #include <string>
+
+// Failures name the status and what it means, from the decoder's own list.
+void PrintTo(JpegStatus status, std::ostream* os) {
+#define VORN_JPEG_STATUS_CASE(name, meaning)                                                       \
+    case name:                                                                                     \
+        *os << #name " (" meaning ")";                                                             \
+        return;
+    switch (status) { VORN_JPEG_STATUSES(VORN_JPEG_STATUS_CASE) }
+#undef VORN_JPEG_STATUS_CASE
+    *os << "status " << static_cast<int>(status);
+}
 
 namespace {
 
@@ -66,6 +80,10 @@ Color expectedAt(const TestImage& image, unsigned x, unsigned y) {
 
 bool decode(const Bytes& file, Image& out) {
     return decodeJpeg(file.data(), static_cast<unsigned>(file.size()), &out);
+}
+
+JpegStatus decodeStatus(const Bytes& file, Image* out, unsigned maxPixels = jpegMaxPixels) {
+    return decodeJpegStatus(file.data(), static_cast<unsigned>(file.size()), out, maxPixels);
 }
 
 void expectPicture(const TestImage& source, const Image& out, const std::string& what) {
@@ -251,81 +269,90 @@ TEST(DecodeJpeg, RefusesWhatItDoesNotSupportAndLeavesTheImageAlone) {
     const TestImage base = distinctBlocks(32, 16, 2, 2);
     struct Case {
         const char* name;
+        JpegStatus expected;
         std::function<void(Parts&)> breakIt;
     };
     const Case cases[] = {
-        {"not SOI", [](Parts& p) { p.start[1] = 0xD9; }},
-        {"Exif APP1 first",
+        {"not SOI", JpegNotJfif, [](Parts& p) { p.start[1] = 0xD9; }},
+        {"Exif APP1 first", JpegNotJfif,
          [](Parts& p) {
              p.start[3] = 0xE1;
              std::memcpy(&p.start[6], "Exif", 4);
          }},
-        {"JFIF 2.01", [](Parts& p) { p.start[11] = 2; }},
-        {"progressive", [](Parts& p) { p.find(0xC0).marker = 0xC2; }},
-        {"extended sequential", [](Parts& p) { p.find(0xC0).marker = 0xC1; }},
-        {"grey-scale",
+        {"JFIF 2.01", JpegJfifVersion, [](Parts& p) { p.start[11] = 2; }},
+        {"progressive", JpegNoFrame, [](Parts& p) { p.find(0xC0).marker = 0xC2; }},
+        {"extended sequential", JpegNoFrame, [](Parts& p) { p.find(0xC0).marker = 0xC1; }},
+        {"grey-scale", JpegFrameComponents,
          [](Parts& p) {
              p.find(0xC0).payload = sof0Payload(32, 16, {{1, 0x22, 0}});
              p.find(0xDA).payload = sosPayload({{1, 0x00}});
          }},
-        {"four components",
+        {"four components", JpegFrameComponents,
          [](Parts& p) {
              p.find(0xC0).payload =
                  sof0Payload(32, 16, {{1, 0x22, 0}, {2, 0x11, 1}, {3, 0x11, 1}, {4, 0x11, 1}});
          }},
-        {"12-bit samples", [](Parts& p) { p.find(0xC0).payload[0] = 12; }},
-        {"component id 4", [](Parts& p) { p.find(0xC0).payload[9] = 4; }},
-        {"component id 0", [](Parts& p) { p.find(0xC0).payload[6] = 0; }},
-        {"duplicate component", [](Parts& p) { p.find(0xC0).payload[12] = 2; }},
-        {"quantiser table 4", [](Parts& p) { p.find(0xC0).payload[8] = 4; }},
-        {"undefined quantiser table", [](Parts& p) { p.find(0xC0).payload[11] = 2; }},
-        {"16-bit quantiser", [](Parts& p) { p.find(0xDB).payload[0] = 0x10; }},
-        {"DQT identifier 5", [](Parts& p) { p.find(0xDB).payload[0] = 5; }},
-        {"DHT identifier 4", [](Parts& p) { p.find(0xC4).payload[0] = 0x04; }},
-        {"undefined DC table", [](Parts& p) { p.find(0xDA).payload[4] = 0x10; }},
-        {"undefined AC table", [](Parts& p) { p.find(0xDA).payload[2] = 0x03; }},
-        {"AC table 5", [](Parts& p) { p.find(0xDA).payload[6] = 0x05; }},
-        {"scan of one component",
+        {"12-bit samples", JpegPrecision, [](Parts& p) { p.find(0xC0).payload[0] = 12; }},
+        {"component id 4", JpegFrameComponentId, [](Parts& p) { p.find(0xC0).payload[9] = 4; }},
+        {"component id 0", JpegFrameComponentId, [](Parts& p) { p.find(0xC0).payload[6] = 0; }},
+        {"duplicate component", JpegFrameComponentTwice,
+         [](Parts& p) { p.find(0xC0).payload[12] = 2; }},
+        {"quantiser table 4", JpegFrameQuantId, [](Parts& p) { p.find(0xC0).payload[8] = 4; }},
+        {"undefined quantiser table", JpegUndefinedQuant,
+         [](Parts& p) { p.find(0xC0).payload[11] = 2; }},
+        {"16-bit quantiser", JpegQuantPrecision, [](Parts& p) { p.find(0xDB).payload[0] = 0x10; }},
+        {"DQT identifier 5", JpegQuantId, [](Parts& p) { p.find(0xDB).payload[0] = 5; }},
+        {"DHT identifier 4", JpegHuffmanId, [](Parts& p) { p.find(0xC4).payload[0] = 0x04; }},
+        {"undefined DC table", JpegUndefinedDc, [](Parts& p) { p.find(0xDA).payload[4] = 0x10; }},
+        {"undefined AC table", JpegUndefinedAc, [](Parts& p) { p.find(0xDA).payload[2] = 0x03; }},
+        {"AC table 5", JpegUndefinedAc, [](Parts& p) { p.find(0xDA).payload[6] = 0x05; }},
+        {"scan of one component", JpegScanComponents,
          [](Parts& p) {
              p.find(0xDA).payload = sosPayload({{1, 0}});
          }},
-        {"scan component id 7", [](Parts& p) { p.find(0xDA).payload[3] = 7; }},
-        {"scan names a component twice", [](Parts& p) { p.find(0xDA).payload[5] = 1; }},
-        {"Y sampled 3x1", [](Parts& p) { p.find(0xC0).payload[7] = 0x31; }},
-        {"Y sampled 4x4", [](Parts& p) { p.find(0xC0).payload[7] = 0x44; }},
-        {"Y sampled 0x1", [](Parts& p) { p.find(0xC0).payload[7] = 0x01; }},
-        {"chroma sampled 2x1", [](Parts& p) { p.find(0xC0).payload[10] = 0x21; }},
-        {"chroma above luminance",
+        {"scan component id 7", JpegScanComponentId, [](Parts& p) { p.find(0xDA).payload[3] = 7; }},
+        {"scan names a component twice", JpegScanComponentTwice,
+         [](Parts& p) { p.find(0xDA).payload[5] = 1; }},
+        {"Y sampled 3x1", JpegLumaSampling, [](Parts& p) { p.find(0xC0).payload[7] = 0x31; }},
+        {"Y sampled 4x4", JpegLumaSampling, [](Parts& p) { p.find(0xC0).payload[7] = 0x44; }},
+        {"Y sampled 0x1", JpegLumaSampling, [](Parts& p) { p.find(0xC0).payload[7] = 0x01; }},
+        {"chroma sampled 2x1", JpegChromaSampling,
+         [](Parts& p) { p.find(0xC0).payload[10] = 0x21; }},
+        {"chroma above luminance", JpegChromaSampling,
          [](Parts& p) {
              p.find(0xC0).payload[7] = 0x11;
              p.find(0xC0).payload[13] = 0x12;
          }},
-        {"zero width", [](Parts& p) { p.find(0xC0).payload[3] = p.find(0xC0).payload[4] = 0; }},
-        {"zero height", [](Parts& p) { p.find(0xC0).payload[1] = p.find(0xC0).payload[2] = 0; }},
-        {"wider than 16384",
+        {"zero width", JpegEmptyFrame,
+         [](Parts& p) { p.find(0xC0).payload[3] = p.find(0xC0).payload[4] = 0; }},
+        {"zero height", JpegEmptyFrame,
+         [](Parts& p) { p.find(0xC0).payload[1] = p.find(0xC0).payload[2] = 0; }},
+        {"wider than 16384", JpegSideTooLong,
          [](Parts& p) {
              p.find(0xC0).payload[3] = 0x40;
              p.find(0xC0).payload[4] = 0x01;
          }},
-        {"16384 x 16384 pixels",
+        {"16384 x 16384 pixels", JpegTooManyPixels,
          [](Parts& p) {
              Bytes& sof = p.find(0xC0).payload;
              sof[1] = sof[3] = 0x40;
              sof[2] = sof[4] = 0x00;
          }},
-        {"no frame before the scan", [](Parts& p) { p.segments.erase(p.segments.begin() + 2); }},
-        {"ends before the scan header",
+        {"no frame before the scan", JpegNoFrame,
+         [](Parts& p) { p.segments.erase(p.segments.begin() + 2); }},
+        {"ends before the scan header", JpegTruncated,
          [](Parts& p) {
              p.segments.pop_back();
              p.entropy.clear();
          }},
-        {"ends inside a table",
+        {"ends inside a table", JpegTruncated,
          [](Parts& p) {
              p.segments.resize(4);
              p.segments[3].payload.resize(10);
              p.entropy.clear();
          }},
     };
+    std::set<JpegStatus> seen;
     for (const Case& c : cases) {
         Parts parts(base);
         c.breakIt(parts);
@@ -334,7 +361,9 @@ TEST(DecodeJpeg, RefusesWhatItDoesNotSupportAndLeavesTheImageAlone) {
         Color* pixels = out.pixels;
         for (int i = 0; i < 6; ++i)
             pixels[i] = 0x11223344u + i;
+        EXPECT_EQ(decodeStatus(file, &out), c.expected) << c.name;
         EXPECT_FALSE(decode(file, out)) << c.name;
+        seen.insert(c.expected);
         ASSERT_EQ(out.pixels, pixels) << c.name;
         EXPECT_EQ(out.width, 3);
         EXPECT_EQ(out.height, 2);
@@ -347,14 +376,31 @@ TEST(DecodeJpeg, RefusesWhatItDoesNotSupportAndLeavesTheImageAlone) {
     for (std::size_t size = 0; size < headerSize; ++size) {
         Image out;
         Bytes cut(file.begin(), file.begin() + size);
+        // (An empty vector may have no data at all.)
+        if (size > 0) {
+            EXPECT_EQ(decodeStatus(cut, &out), size < 12 ? JpegNotJfif : JpegTruncated) << size;
+        }
         EXPECT_FALSE(decodeJpeg(cut.data(), static_cast<unsigned>(size), &out)) << size;
     }
     Image out;
+    EXPECT_EQ(decodeStatus(file, nullptr), JpegNoInput);
     EXPECT_FALSE(decodeJpeg(file.data(), static_cast<unsigned>(file.size()), nullptr));
+    EXPECT_EQ(decodeJpegStatus(nullptr, 100, &out, jpegMaxPixels), JpegNoInput);
     EXPECT_FALSE(decodeJpeg(nullptr, 100, &out));
     // A caller's smaller limit refuses what the default accepts.
+    EXPECT_EQ(decodeStatus(file, &out, 511), JpegTooManyPixels);
     EXPECT_FALSE(decodeJpeg(file.data(), static_cast<unsigned>(file.size()), &out, 511));
     EXPECT_TRUE(decodeJpeg(file.data(), static_cast<unsigned>(file.size()), &out, 512));
+    // Every check of the list has a case above that reaches it (the cut files
+    // reach the first ones, the null arguments the one before them).
+    seen.insert({JpegNoInput, JpegTruncated});
+#define VORN_JPEG_STATUS_VALUE(name, meaning) name,
+    for (JpegStatus status : {VORN_JPEG_STATUSES(VORN_JPEG_STATUS_VALUE)}) {
+        if (status != JpegOk) {
+            EXPECT_EQ(seen.count(status), 1u) << testing::PrintToString(status) << " has no case";
+        }
+    }
+#undef VORN_JPEG_STATUS_VALUE
 }
 
 TEST(DecodeJpeg, AcceptsWhatSitsBetweenSegments) {

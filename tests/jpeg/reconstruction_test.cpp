@@ -3,6 +3,9 @@
 #include "jpeg/idct.h"
 #include "jpeg/jpeg_tables.h"
 
+#include "reference_color.h"
+#include "reference_idct.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

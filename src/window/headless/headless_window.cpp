@@ -36,10 +36,17 @@ HeadlessWindow::~HeadlessWindow() {
         sendEvent(EvDestroy, nullptr);
     if (screen)
         screen->detachWindow();
-    if (parent && parent->window == this)
+    if (parent && parent->window == this) {
         parent->window = nullptr;
+        parent->dumpViews = nullptr;
+    }
     isOpen = false;
     created = false;
+}
+
+void HeadlessWindow::publishViewDump(HeadlessViewDump dump) {
+    if (parent && parent->window == this)
+        parent->dumpViews = dump;
 }
 
 int HeadlessWindow::pumpMessages(int code) {

@@ -8,12 +8,12 @@
 // reaches the module's own code through the table, as it does for the editor.
 #pragma once
 
+#include "window/headless/headless_parent.h"
 #include "window/window.h"
 
 #include <cstdint>
 #include <vector>
 
-struct HeadlessParent;
 class HeadlessScreen;
 
 // The input state at one step: buttons and modifiers, cursor in screen
@@ -78,6 +78,10 @@ class HeadlessWindow : public Window {
     // Copies the screen canvas's pixels, top row first, into pixels (room for
     // width x height). False when no canvas is attached or the size differs.
     virtual bool readScreen(std::uint32_t* pixels, int width, int height);
+
+    // Publishes dump in the parent record for as long as this window lives;
+    // the view tree on the window (its userData) gives it to the host.
+    void publishViewDump(HeadlessViewDump dump);
 
     // Called by the headless screen surface.
     void attachScreen(HeadlessScreen* screen);

@@ -46,6 +46,26 @@ expect_line() {
     grep -qxF "$2" "$1" || fail "$1 lacks the line: $2"
 }
 
+# A view dump of the panel: every line a JSON object whose keys start with
+# depth, role, class, bounds, visible, focused, dirty; one root, first; each
+# depth at most one below the line before; $2 lines say "popupOpen":true.
+check_views() {
+    python3 - "$1" "$2" <<'PY' || fail "$1 is not a good view dump"
+import json, sys
+lines = open(sys.argv[1], "rb").read().decode("ascii").split("\n")
+assert lines[-1] == "", "the last line ends with a newline"
+views = [json.loads(line) for line in lines[:-1]]
+assert len(views) > 400, len(views)
+head = ["depth", "role", "class", "bounds", "visible", "focused", "dirty"]
+assert views[0] == {"depth": 0, "role": "root", "class": "View", "bounds": [0, 0, 680, 420],
+                    "visible": True, "focused": False, "dirty": False}, views[0]
+for before, view in zip(views, views[1:]):
+    assert list(view)[:7] == head, view
+    assert view["role"] in ("child", "backdrop") and 0 < view["depth"] <= before["depth"] + 1, view
+assert sum(view.get("popupOpen") is True for view in views) == int(sys.argv[2])
+PY
+}
+
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -98,6 +118,23 @@ snapshot)
     expect_line log.txt "editor: close()"
     [ "$(grep -cxF "editor: open()" log.txt)" -eq 2 ] || fail "the script's open is missing"
     [ "$(tail -n 1 log.txt)" = "editor: delete()" ] || fail "the editor was not deleted last"
+    # Marks, views and snapshots on the way, each at its place in the log;
+    # the views before the popup closes show it open.
+    printf 'mark opening a list # not part of it\nclick 60 110\nviews open.jsonl\nmark   "done" \\ \nsnapshot mid.png\nclick 600 400\n' >parts.txt
+    run "$host" --snapshot out.png --script parts.txt --log parts-log.txt --views final.jsonl ||
+        fail "vorn-host --snapshot --views failed"
+    check_views open.jsonl 1
+    check_views final.jsonl 0
+    check_png mid.png
+    tr -d '\r' <parts-log.txt | grep '^host: ' >host-lines.txt
+    printf '%s\n' 'host: mark("opening a list")' 'host: views("open.jsonl")' \
+        'host: mark("\"done\" \\")' 'host: snapshot("mid.png")' >expected-host-lines.txt
+    cmp -s host-lines.txt expected-host-lines.txt ||
+        fail "the host's lines in the log are $(cat host-lines.txt)"
+    # The click and what it did lie between the first mark and the views.
+    sed -n '/^host: mark("opening a list")$/,/^host: views/p' parts-log.txt |
+        grep -q '^vendorCommand\|^getParameterValue\|^readParameter' ||
+        fail "nothing of the click was logged between the mark and the views"
     printf 'click 1 2\nrelease\n' >bad.txt
     status=0
     run "$host" --snapshot bad.png --script bad.txt 2>error.txt || status=$?
@@ -128,6 +165,8 @@ errors)
     printf 'voices 4\n' >voices.txt
     printf 'snapshot missing/a.png\n' >unwritable.txt
     printf 'close\n' >ends-closed.txt
+    printf 'views missing/v.jsonl\n' >views-unwritable.txt
+    printf 'close\nviews v.jsonl\n' >views-closed.txt
     printf 'move 1 1 # the pointer rests\nautomate 89 1\nvoices 4\n' >good.txt
     cases=0
     check() {
@@ -159,6 +198,11 @@ errors)
     check 2 "--script replays only into a snapshot; add --snapshot OUT.png" --script good.txt
     check 2 "--snapshot missing/out.png: there is no folder missing to write it in" \
         --snapshot missing/out.png
+    check 2 "--views writes the view tree at the final snapshot; add --snapshot OUT.png" \
+        --views v.jsonl
+    check 2 "--views missing/v.jsonl: there is no folder missing to write it in" \
+        --snapshot out.png --views missing/v.jsonl
+    check 2 "--views adir: a folder, not a file" --snapshot out.png --views adir
     check 2 "range.txt, line 1: click: Y must be from -1000000 to 1000000, not 99999999" \
         --snapshot out.png --script range.txt
     check 2 "extra.txt, line 2: move needs X Y; 3 is one word too many" \
@@ -171,12 +215,53 @@ errors)
         --snapshot out.png --script unwritable.txt
     check 1 "ends-closed.txt ends with the editor closed, so --snapshot out.png has no screen to write" \
         --snapshot out.png --script ends-closed.txt
+    check 1 "views-unwritable.txt, line 1: cannot write missing/v.jsonl (No such file or directory)" \
+        --snapshot out.png --script views-unwritable.txt
+    check 1 "views-closed.txt, line 2: the editor is closed here, so there is no view tree to write" \
+        --snapshot out.png --script views-closed.txt
+    printf 'force CmdLoadProgram 1\n' >force-name.txt
+    printf 'force CmdSaveBank 0x1ffffffff\n' >force-code.txt
+    check 2 "--force-result needs CMD=CODE, e.g. CmdLoadInstrument=0x4010, not CmdLoadBank" \
+        --snapshot out.png --force-result CmdLoadBank
+    check 2 "--force-result: CmdLoad is no vendor command; the names are those of the call log, e.g. CmdLoadInstrument, CmdSaveBank, CmdLoadWave, CmdVoiceCount, CmdVoiceHighlight" \
+        --snapshot out.png --force-result CmdLoad=1
+    check 2 "--force-result CmdLoadBank: CODE must be a 32-bit number in decimal or 0x hex, not 4g" \
+        --snapshot out.png --force-result CmdLoadBank=4g
+    check 2 "--steps: INDEX must be a parameter from 0 to 107, not 108" \
+        --snapshot out.png --steps 108=3
+    check 2 "--steps 41: N must be a whole number of 0 or more, not -1" \
+        --snapshot out.png --steps 41=-1
+    check 2 "force-name.txt, line 1: force: CmdLoadProgram is no vendor command; the names are those of the call log, e.g. CmdLoadInstrument or CmdVoiceHighlight" \
+        --snapshot out.png --script force-name.txt
+    check 2 "force-code.txt, line 1: force CmdSaveBank: CODE must be off or a 32-bit number in decimal or 0x hex, not 0x1ffffffff" \
+        --snapshot out.png --script force-code.txt
     [ ! -e missing ] || fail "a check created the missing folder"
     # A comment after a command, and voices once the voice mode allows them.
     run "$host" --snapshot out.png --script good.txt --log log.txt 2>stderr.txt ||
         fail "a good script failed: $(cat stderr.txt)"
     check_png out.png
     expect_line log.txt "host: noteOn(63)"
+    # Results no file brings about, from the options and from the script,
+    # and one log line for each present of the screen.
+    printf 'click 258 60\nforce CmdLoadInstrument -1\nclick 258 60\nforce CmdLoadInstrument off\nclick 258 60\nwait 1\nforce CmdVoiceHighlight 1\nwait 1\nwait 1\n' >forced.txt
+    run "$host" --snapshot out.png --script forced.txt --log log.txt --read-only \
+        --force-result CmdLoadInstrument=0x4010 --force-result CmdSaveBank=7 --steps 41=3 \
+        2>stderr.txt || fail "the forcing script failed: $(cat stderr.txt)"
+    tr -d '\r' <log.txt >calls.txt
+    grep -v '^editor: setParameter\|^readParameter\|^getParameterValue\|^readProgramNameAt\|^vendorCommand(CmdDefaultValue\|^vendorCommand(CmdGetOption\|^vendorCommand(CmdOptionName\|^vendorCommand(CmdVoice\|^getProgramIndex\|^synthIdle\|^selectProgram\|^readInfoText' calls.txt |
+        grep -v '^screen: ' >commands.txt
+    [ "$(tr '\n' '|' <commands.txt)" = "editor: open()|vendorCommand(CmdLoadInstrument) -> 0x4010|notifyDisplayChanged()|host: forceResult(CmdLoadInstrument, 0xffffffff)|vendorCommand(CmdLoadInstrument) -> 0xffffffff|notifyDisplayChanged()|host: forceResult(CmdLoadInstrument, off)|vendorCommand(CmdLoadInstrument) -> 0x5001|notifyDisplayChanged()|editor: idle()|host: forceResult(CmdVoiceHighlight, 1)|editor: idle()|editor: idle()|editor: idle()|editor: close()|editor: delete()|" ] ||
+        fail "the forced results: $(tr '\n' '|' <commands.txt)"
+    expect_line calls.txt "readParameterProperties(41) -> true 0..3"
+    expect_line calls.txt "vendorCommand(CmdVoiceHighlight) -> 1"
+    expect_line calls.txt "screen: present(0, 0, 680, 420)"
+    # The highlight repaints the voice count alone, and the idles after it
+    # present nothing.
+    [ "$(grep -A 5 'host: forceResult(CmdVoiceHighlight, 1)' calls.txt | tr '\n' '|')" = \
+        "host: forceResult(CmdVoiceHighlight, 1)|editor: idle()|vendorCommand(CmdVoiceCount) -> 0|vendorCommand(CmdVoiceHighlight) -> 1|getProgramIndex() -> 0|screen: present(469, 38, 490, 50)|" ] ||
+        fail "the highlight was not presented alone: $(grep -A 5 'CmdVoiceHighlight, 1' calls.txt | tr '\n' '|')"
+    [ "$(sed -n '/screen: present(469, 38, 490, 50)/,$p' calls.txt | grep -c '^screen: ')" -eq 1 ] ||
+        fail "an idle with nothing changed presented something"
     echo "$cases error cases"
     ;;
 *)

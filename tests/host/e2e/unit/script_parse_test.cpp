@@ -90,6 +90,18 @@ TEST(ScriptParse, EveryCommandAndModifierIsRead) {
     EXPECT_EQ(steps[11].text, "out#1.png");
 }
 
+TEST(ScriptParse, ViewsTakesAFileAndMarkTheRestOfItsLine) {
+    const auto steps = parse("views tree#1.jsonl # the tree now\n"
+                             "mark  part two: \"a\" \\ b  # not the comment\n"
+                             "mark\tx\n");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].action, ActViews);
+    EXPECT_EQ(steps[0].text, "tree#1.jsonl");
+    EXPECT_EQ(steps[1].action, ActMark);
+    EXPECT_EQ(steps[1].text, "part two: \"a\" \\ b") << "inner spaces kept, the ends trimmed";
+    EXPECT_EQ(steps[2].text, "x");
+}
+
 TEST(ScriptParse, MistakesNameTheirLine) {
     struct BadCase {
         const char* script;
@@ -119,6 +131,10 @@ TEST(ScriptParse, MistakesNameTheirLine) {
         {"automate 3 x", "line 1: automate: VALUE must be a number, not x"},
         {"open now", "line 1: open takes nothing; now is one word too many"},
         {"snapshot", "line 1: snapshot needs one file name"},
+        {"views # no file", "line 1: views needs one file name"},
+        {"views a b", "line 1: views needs one file name; b is one word too many"},
+        {"mark   # nothing but a comment", "line 1: mark needs a text"},
+        {"press 1 2\nmark inside", "line 2: mark while the button is still down; release it first"},
         {"\n\nfrobnicate", "line 3: unknown command frobnicate"},
     };
     for (const BadCase& c : cases) {
