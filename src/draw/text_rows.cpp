@@ -96,9 +96,9 @@ bool layOut(const TextPlacement& at, const char* text, const Font& font, std::in
             continue;
         if (out.count == maxPieces)
             return false;
-        out.pieces[out.count++] = {static_cast<std::int32_t>(first),
-                                   static_cast<std::int32_t>(end - first),
-                                   glyph < 0 ? -1 : offset + (first - pen)};
+        out.pieces[out.count++] = {
+            static_cast<std::int32_t>(first), static_cast<std::int32_t>(end - first),
+            static_cast<std::ptrdiff_t>(glyph < 0 ? -1 : offset + (first - pen))};
     }
     out.stop = p;
     out.end = x;
@@ -166,8 +166,11 @@ void fillCoverage(std::uint32_t* buf, std::int64_t pitch, std::int32_t left, con
 inline std::uint32_t combined(std::uint32_t coverage, std::uint32_t d, bool colouring,
                               std::uint32_t colour) {
     std::uint32_t out = (coverage & topByte) | (d & ~topByte);
-    if (colouring)
-        pixel_math::stage<OpBlendDestAlpha>(colour, out, 0, 0, 0, nullptr, out);
+    if (!colouring || (coverage & topByte) == 0)
+        return out;
+    if ((coverage & topByte) == topByte)
+        return topByte | colour;
+    pixel_math::stage<OpBlendDestAlpha>(colour, out, 0, 0, 0, nullptr, out);
     return out;
 }
 
