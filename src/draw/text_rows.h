@@ -11,7 +11,8 @@
 
 // Draws and returns true, or returns false having touched nothing when the
 // case is not one it handles: stages on the chain, a canvas whose runs go
-// through its writer, a font whose glyphs do not lie inside its strip, or a
-// text too long for its buffers.
+// through its writer, a font whose glyphs do not lie inside its strip or
+// whose strip is shorter than the font, a strip or text in the canvas's own
+// pixels, or a text too long or too wide for its buffers.
 bool drawTextRows(Canvas& canvas, const TextPlacement& at, const char* text, const Font& font,
                   std::uint32_t flags, Color colour);
