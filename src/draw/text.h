@@ -25,3 +25,10 @@ constexpr std::uint32_t TextNoColor = 1u << 18;
 // text width with TextFitBox; 0 for an empty text, which draws nothing.
 int drawText(Canvas& canvas, int x0, int y0, int x1, int y1, const char* text, const Font* font,
              std::uint32_t flags, Color colour);
+
+// drawText always done as its two passes of ordinary primitives through the
+// chain, which is what drawText's pixels are defined by; drawText itself
+// sweeps the rows once where that gives the same pixels. Tests compare the
+// two.
+int drawTextInPasses(Canvas& canvas, int x0, int y0, int x1, int y1, const char* text,
+                     const Font* font, std::uint32_t flags, Color colour);
