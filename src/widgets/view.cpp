@@ -45,6 +45,7 @@ void View::addChild(View* child) {
     if (children.next)
         children.next->previous = link;
     children.next = link;
+    ++childListChanges;
 }
 
 void View::adoptChild(View* child) {
@@ -64,6 +65,7 @@ void View::removeChild(View* child) {
     if (link->next)
         link->next->previous = link->previous;
     delete link;
+    ++childListChanges;
     child->release();
 }
 
@@ -82,6 +84,7 @@ void View::releaseAllLinks() {
             link->next->previous = &children;
         View* child = link->child;
         delete link;
+        ++childListChanges;
         child->release();
     }
 }
@@ -194,7 +197,9 @@ void View::loseFocusChild(ViewContext* ctx) {
 // A handler may pump messages that remove its own view, or this one, from the
 // tree. Every level of a dispatch holds the child it called into, so each view
 // on the way down outlives the call; the walk only goes on from a child that is
-// still linked here.
+// still linked here. Links are deleted only by changes that count themselves,
+// so while the count stands the visited child's link is still ours; only after
+// a change is the child looked up again.
 template <class Visit> bool View::walkChildrenHeld(const PointPayload* pt, Visit visit) {
     for (ChildLink* link = children.next; link;) {
         View* child = link->child;
@@ -203,12 +208,15 @@ template <class Visit> bool View::walkChildrenHeld(const PointPayload* pt, Visit
             continue;
         }
         ScopedRetain held(child);
+        const std::uint32_t changes = childListChanges;
         if (visit(child))
             return true;
-        ChildLink* at = findLink(child);
-        if (!at)
-            return false;
-        link = at->next;
+        if (childListChanges != changes) {
+            link = findLink(child);
+            if (!link)
+                return false;
+        }
+        link = link->next;
     }
     return false;
 }

@@ -113,6 +113,9 @@ class View {
     static int handleRootEvent(Window* window, std::uint32_t code, void* payload);
 
     ChildLink* findLink(const View* child) const;
+    // Counts every link added to or taken from the children, so a walk can
+    // tell in O(1) whether the list it holds a link of has changed.
+    std::uint32_t childListChanges = 0;
     // Offers the children, newest first, to visit(child), each held by a
     // ScopedRetain while visit runs: the visible children under pt, or every
     // child when pt is null. Answers true as soon as visit does; stops and
