@@ -2,6 +2,14 @@
 
 #include "draw/canvas.h"
 #include "widgets/scoped_retain.h"
+#include "widgets/update_hooks.h"
+
+namespace {
+
+// Live views that were added somewhere and whose class may override update.
+int updateHookViews = 0;
+
+} // namespace
 
 View::View(const Rect* bounds, void* parentWindow, ModalOwner* owner)
     : bounds(*bounds), owner(owner) {
@@ -19,6 +27,8 @@ View::~View() {
     delete window;
     window = nullptr;
     releaseAllLinks();
+    if (countedUpdateHook)
+        --updateHookViews;
 }
 
 void View::show() {
@@ -37,6 +47,14 @@ void View::hide() {
 }
 
 void View::addChild(View* child) {
+    // Only now is the child's class complete, and only views in a tree are
+    // ever walked.
+    if (!child->classified) {
+        child->classified = true;
+        child->countedUpdateHook = mayOverrideUpdate(*child);
+        if (child->countedUpdateHook)
+            ++updateHookViews;
+    }
     child->moveBy(bounds.left, bounds.top);
     child->parent = this;
     child->dirty = true;
@@ -284,13 +302,20 @@ void View::dropFocus(ViewContext* ctx) {
 }
 
 void View::update() {
-    walkChildrenHeld(nullptr, [](View* child) {
-        child->update();
-        return false;
-    });
+    // Without a view that has an update of its own, the walk would call the
+    // base update all the way down, and that does nothing below a root.
+    if (updateHookViews > 0)
+        walkChildrenHeld(nullptr, [](View* child) {
+            child->update();
+            return false;
+        });
     // Only a real root can repaint: it alone has a canvas to draw into.
-    if (parent || !canvas || !needsRepaint())
+    if (parent || !canvas || cleanAtMarks == DirtyFlag::marksSoFar())
         return;
+    if (!needsRepaint()) {
+        cleanAtMarks = DirtyFlag::marksSoFar();
+        return;
+    }
     ViewContext ctx = {window, canvas};
     const Rect r = repaintDirty(&ctx);
     if (!isEmpty(r))
