@@ -139,10 +139,10 @@ class Report {
     void rasterizer();
     void callOverhead();
     void rotationAndClipping();
-    void skinAndScreen();
     void knobLayers();
     void captions();
     void jpeg();
+    void skinAndScreen();
     void controls();
     void panel();
     void header();
