@@ -16,8 +16,11 @@ std::string figure(double v) {
     char text[32];
     const double a = std::fabs(v);
     const bool whole = v == std::round(v);
-    const char* format = whole || a >= 100 ? "%.0f" : a >= 10 ? "%.1f" : a >= 1 ? "%.2f" : "%.3f";
-    std::snprintf(text, sizeof text, format, v);
+    // Below 1, as many decimals as three significant digits need.
+    int decimals = 0;
+    if (!whole && a < 100)
+        decimals = a >= 10 ? 1 : a >= 1 ? 2 : 2 - static_cast<int>(std::floor(std::log10(a)));
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
     return text;
 }
 
