@@ -13,6 +13,7 @@
 
 #include "editor/synth_editor.h"
 #include "editor/synth_plugin.h"
+#include "widgets/panel.h"
 #include "widgets/popup_button.h"
 #include "window/headless/headless_parent.h"
 #include "window/headless/headless_window.h"
@@ -124,13 +125,23 @@ void BM_IdleUnchanged(benchmark::State& state) {
         copyNs += baseline.copy();
     }
     const auto n = static_cast<double>(state.iterations());
-    // The toolkit's part of it: the walk of the whole view tree that finds
-    // nothing to repaint, timed on its own.
+    // The toolkit's part of it, timed on its own: the root's update when no
+    // view was marked since the last search for dirty views.
     const auto u0 = Clock::now();
     for (int i = 0; i < 1000; ++i)
         open.editor->rootView->update();
     state.counters["ns_per_tree_walk"] =
         std::chrono::duration<double, std::nano>(Clock::now() - u0).count() / 1000;
+    // The search itself over every view, as the first idle after any mark
+    // runs it: here a hidden page's mark, so it still finds nothing to draw.
+    View* hiddenPage = open.editor->pages[1];
+    const auto s0 = Clock::now();
+    for (int i = 0; i < 1000; ++i) {
+        hiddenPage->dirty = true;
+        open.editor->rootView->update();
+    }
+    state.counters["ns_per_search"] =
+        std::chrono::duration<double, std::nano>(Clock::now() - s0).count() / 1000;
     state.counters["calls_per_idle"] = static_cast<double>(open.synth.calls - callsBefore) / n;
     state.counters["presents"] = open.parent.window->presentedCount();
     state.counters["ns_per_idle"] = idleNs / n;

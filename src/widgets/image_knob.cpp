@@ -1,9 +1,14 @@
 #include "widgets/image_knob.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
+#include "draw/memory_access.h"
+#include "draw/pixel_runs.h"
 #include "draw/rotated_image.h"
 #include "pixels/image.h"
+#include "widgets/image_view.h"
 
 namespace {
 
@@ -26,6 +31,31 @@ void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float
                      layer.offsetY);
 }
 
+// Bit for bit, so that a NaN matches itself and 0 does not match -0.
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool sameRect(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool sameLayer(const KnobLayer& a, const KnobLayer& b) {
+    return a.image == b.image && a.param == b.param && a.rotate == b.rotate &&
+           sameBits(a.angleOffset, b.angleOffset) && sameBits(a.offsetX, b.offsetX) &&
+           sameBits(a.offsetY, b.offsetY) && a.opKind == b.opKind;
+}
+
+const Color* pixelsOf(const Image* image) {
+    return image ? image->pixels : nullptr;
+}
+std::int32_t widthOf(const Image* image) {
+    return image ? image->width : 0;
+}
+std::int32_t heightOf(const Image* image) {
+    return image ? image->height : 0;
+}
+
 } // namespace
 
 ImageKnob::ImageKnob(const Rect* bounds, ControlListener* listener, int tag, int steps)
@@ -37,27 +67,135 @@ void ImageKnob::addLayer(Image* image, int param, float angleOffset, float offse
         {image, static_cast<std::uint32_t>(param), rotate, angleOffset, offsetX, offsetY, opKind});
 }
 
+std::size_t ImageKnob::stillLayerCount() const {
+    std::size_t count = 0;
+    for (const KnobLayer& layer : layers) {
+        if (layer.rotate || layer.opKind == OpGammaMap)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+bool ImageKnob::backgroundCoversKnob() const {
+    const ImageView& bg = *background;
+    return bg.image && bg.image->pixels && bg.image->width > 0 && bg.image->height > 0 &&
+           bg.tiled && !bg.blended && sameRect(bg.bounds, bounds) && !bg.children.next &&
+           !bg.backdropView;
+}
+
+bool ImageKnob::canvasTakesComposite(const Canvas& c) const {
+    return runsTakeFastPath(c) && !c.sink.head && bounds.left >= 0 && bounds.top >= 0 &&
+           bounds.left < bounds.right && bounds.top < bounds.bottom &&
+           bounds.right <= c.sink.clipWidth && bounds.bottom <= c.sink.clipHeight;
+}
+
+bool ImageKnob::keptMatches() const {
+    const StillSource& k = keptFrom;
+    const Image* image = background->image;
+    if (!kept || !backgroundCoversKnob() || !sameRect(k.bounds, bounds) || k.image != image ||
+        k.pixels != image->pixels || k.width != image->width || k.height != image->height ||
+        k.srcX != background->srcX || k.srcY != background->srcY ||
+        k.backgroundChanges != backgroundChanges || stillLayerCount() != k.layers.size())
+        return false;
+    auto layer = layers.begin();
+    for (const StillLayer& still : k.layers) {
+        const KnobLayer& now = *layer++;
+        if (!sameLayer(still.layer, now) || still.pixels != pixelsOf(now.image) ||
+            still.width != widthOf(now.image) || still.height != heightOf(now.image))
+            return false;
+    }
+    return true;
+}
+
+void ImageKnob::keepComposite(Canvas& c, std::size_t stillLayers) {
+    kept = false;
+    if (!backgroundCoversKnob() || !canvasTakesComposite(c))
+        return;
+    const int w = bounds.right - bounds.left;
+    const int h = bounds.bottom - bounds.top;
+    keptPixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&keptPixels[static_cast<std::size_t>(y) * w],
+                    pixelAddress(c.sink, bounds.left, bounds.top + y), sizeof(Color) * w);
+    const Image* image = background->image;
+    keptFrom.bounds = bounds;
+    keptFrom.image = image;
+    keptFrom.pixels = image->pixels;
+    keptFrom.width = image->width;
+    keptFrom.height = image->height;
+    keptFrom.srcX = background->srcX;
+    keptFrom.srcY = background->srcY;
+    keptFrom.backgroundChanges = backgroundChanges;
+    keptFrom.layers.clear();
+    auto layer = layers.begin();
+    for (std::size_t i = 0; i < stillLayers; ++i, ++layer)
+        keptFrom.layers.push_back(
+            {*layer, pixelsOf(layer->image), widthOf(layer->image), heightOf(layer->image)});
+    kept = true;
+}
+
 // Value 0 turns the layers by 1 - gap half-turns counter-clockwise, 1 by as
-// much clockwise. A layer that does not turn and has the knob's size is
-// copied as it is; only the others are resampled. An empty layer image has
-// nothing to draw (and no width to scale by).
+// much clockwise. Layers from `from` (the index-th) on are drawn; with keep,
+// the composite is taken once the first stillLayers of them are down.
+void ImageKnob::drawLayers(Canvas& c, std::list<KnobLayer>::const_iterator from, std::size_t index,
+                           std::size_t stillLayers, bool keep) {
+    const Rect& b = bounds;
+    const int size = std::min(b.right - b.left, b.bottom - b.top);
+    const float f = gap * 0.5f + (1.0f - gap) * getValue();
+    const float turn = 1.0f - 2.0f * f;
+    if (keep && index == stillLayers)
+        keepComposite(c, stillLayers);
+    for (auto it = from; it != layers.end(); ++it) {
+        const KnobLayer& layer = *it;
+        drawLayer(c, b, layer, size, turn);
+        if (layer.opKind == OpWriteAlpha) {
+            ScopedOp fill(c, OpBlendDestAlpha, 0);
+            c.drawRect(b.left, b.top, b.right - 1, b.bottom - 1, true, layer.param);
+        }
+        if (keep && ++index == stillLayers)
+            keepComposite(c, stillLayers);
+    }
+}
+
+// The background and the still layers before the first turning one come
+// out the same at every value, so a draw at a new value copies them as the
+// last full draw left them and draws only the layers after them. A draw at
+// the value already shown was asked for by something else (an area
+// invalidated, a new look), so it draws everything and keeps it afresh. A
+// layer that does not turn and has the knob's size is copied as it is; only
+// the others are resampled. An empty layer image has nothing to draw (and no
+// width to scale by).
 void ImageKnob::draw(ViewContext* ctx) {
     dirty = false;
-    drawBackground(ctx);
-    const float v = getValue();
     Canvas& c = *ctx->canvas;
-    if (c.beginDraw() == 0) {
-        const Rect& b = bounds;
-        const int size = std::min(b.right - b.left, b.bottom - b.top);
-        const float f = gap * 0.5f + (1.0f - gap) * v;
-        const float turn = 1.0f - 2.0f * f;
-        for (const KnobLayer& layer : layers) {
-            drawLayer(c, b, layer, size, turn);
-            if (layer.opKind == OpWriteAlpha) {
-                ScopedOp fill(c, OpBlendDestAlpha, 0);
-                c.drawRect(b.left, b.top, b.right - 1, b.bottom - 1, true, layer.param);
+    const float v = getValue();
+    const bool newValue = !drawnBefore || !sameBits(v, valueDrawn);
+    drawnBefore = true;
+    valueDrawn = v;
+    const std::size_t stillLayers = stillLayerCount();
+    if (newValue && keptMatches()) {
+        if (c.beginDraw() == 0) {
+            if (canvasTakesComposite(c)) {
+                background->dirty = false;
+                const int w = bounds.right - bounds.left;
+                const int h = bounds.bottom - bounds.top;
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(pixelAddress(c.sink, bounds.left, bounds.top + y),
+                                &keptPixels[static_cast<std::size_t>(y) * w], sizeof(Color) * w);
+                drawLayers(c, std::next(layers.cbegin(), static_cast<std::ptrdiff_t>(stillLayers)),
+                           stillLayers, stillLayers, false);
+                c.endDraw();
+                View::draw(ctx);
+                return;
             }
+            c.endDraw();
         }
+    }
+    kept = false;
+    drawBackground(ctx);
+    if (c.beginDraw() == 0) {
+        drawLayers(c, layers.cbegin(), 0, stillLayers, true);
         c.endDraw();
     }
     View::draw(ctx);

@@ -2,8 +2,10 @@
 // a pixel operator of its own; turning layers rotate with the value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "draw/canvas.h"
 #include "widgets/knob.h"
@@ -35,4 +37,49 @@ class ImageKnob : public Knob {
                   bool rotate, PixelOpKind opKind);
 
     std::list<KnobLayer> layers;
+
+  private:
+    // A layer as the kept composite was drawn with it, its image's size and
+    // block included.
+    struct StillLayer {
+        KnobLayer layer;
+        const Color* pixels;
+        std::int32_t width;
+        std::int32_t height;
+    };
+    // What the kept composite was drawn from.
+    struct StillSource {
+        Rect bounds;
+        const Image* image;
+        const Color* pixels;
+        std::int32_t width;
+        std::int32_t height;
+        std::int32_t srcX;
+        std::int32_t srcY;
+        std::uint32_t backgroundChanges;
+        std::vector<StillLayer> layers;
+    };
+
+    // The leading layers whose pixels cannot change with the value nor with
+    // the canvas: still ones, and not under OpGammaMap (the canvas's table).
+    std::size_t stillLayerCount() const;
+    // The background covers the knob with its image alone, so what the still
+    // layers make of it depends on nothing the canvas held.
+    bool backgroundCoversKnob() const;
+    // The canvas is plain memory with no stage of its own and holds the
+    // whole knob: the composite can be read from it and copied back as it is.
+    bool canvasTakesComposite(const Canvas& c) const;
+    bool keptMatches() const;
+    void keepComposite(Canvas& c, std::size_t stillLayers);
+    void drawLayers(Canvas& c, std::list<KnobLayer>::const_iterator from, std::size_t index,
+                    std::size_t stillLayers, bool keep);
+
+    // The background and the still layers before the first turning one, as
+    // they came out on the canvas, rows top first; valid while kept is set
+    // and keptFrom matches.
+    std::vector<Color> keptPixels;
+    StillSource keptFrom = {};
+    bool kept = false;
+    bool drawnBefore = false;
+    float valueDrawn = 0.0f;
 };

@@ -42,6 +42,7 @@ void Knob::setBackgroundImage(Image* image, int x, int y) {
     background->image = image;
     background->srcX = x;
     background->srcY = y;
+    ++backgroundChanges;
 }
 
 // A snapshot is taken only when the canvas lets us read it: an image made
@@ -60,6 +61,7 @@ void Knob::drawBackground(ViewContext* ctx) {
         background->srcX = 0;
         background->srcY = 0;
         ownsBackgroundImage = true;
+        ++backgroundChanges;
     }
     if (background->image)
         background->draw(ctx);

@@ -47,6 +47,11 @@ class Knob : public Control {
     // first draw that finds none, then drawn.
     void drawBackground(ViewContext* ctx);
 
+    // Counts every image given to the background by the knob itself (by
+    // setBackgroundImage, or a snapshot taken), so that a new image tells
+    // itself apart from the old one even at the same address.
+    std::uint32_t backgroundChanges = 0;
+
   private:
     // Direction of p from the centre in half-turns: 0 straight up, positive
     // clockwise, -1..1.

@@ -2,6 +2,14 @@
 
 #include "draw/canvas.h"
 #include "widgets/scoped_retain.h"
+#include "widgets/update_hooks.h"
+
+namespace {
+
+// Live views that were added somewhere and whose class may override update.
+int updateHookViews = 0;
+
+} // namespace
 
 View::View(const Rect* bounds, void* parentWindow, ModalOwner* owner)
     : bounds(*bounds), owner(owner) {
@@ -19,6 +27,8 @@ View::~View() {
     delete window;
     window = nullptr;
     releaseAllLinks();
+    if (countedUpdateHook)
+        --updateHookViews;
 }
 
 void View::show() {
@@ -37,6 +47,14 @@ void View::hide() {
 }
 
 void View::addChild(View* child) {
+    // Only now is the child's class complete, and only views in a tree are
+    // ever walked.
+    if (!child->classified) {
+        child->classified = true;
+        child->countedUpdateHook = mayOverrideUpdate(*child);
+        if (child->countedUpdateHook)
+            ++updateHookViews;
+    }
     child->moveBy(bounds.left, bounds.top);
     child->parent = this;
     child->dirty = true;
@@ -45,6 +63,7 @@ void View::addChild(View* child) {
     if (children.next)
         children.next->previous = link;
     children.next = link;
+    ++childListChanges;
 }
 
 void View::adoptChild(View* child) {
@@ -64,6 +83,7 @@ void View::removeChild(View* child) {
     if (link->next)
         link->next->previous = link->previous;
     delete link;
+    ++childListChanges;
     child->release();
 }
 
@@ -82,6 +102,7 @@ void View::releaseAllLinks() {
             link->next->previous = &children;
         View* child = link->child;
         delete link;
+        ++childListChanges;
         child->release();
     }
 }
@@ -194,7 +215,9 @@ void View::loseFocusChild(ViewContext* ctx) {
 // A handler may pump messages that remove its own view, or this one, from the
 // tree. Every level of a dispatch holds the child it called into, so each view
 // on the way down outlives the call; the walk only goes on from a child that is
-// still linked here.
+// still linked here. Links are deleted only by changes that count themselves,
+// so while the count stands the visited child's link is still ours; only after
+// a change is the child looked up again.
 template <class Visit> bool View::walkChildrenHeld(const PointPayload* pt, Visit visit) {
     for (ChildLink* link = children.next; link;) {
         View* child = link->child;
@@ -203,12 +226,15 @@ template <class Visit> bool View::walkChildrenHeld(const PointPayload* pt, Visit
             continue;
         }
         ScopedRetain held(child);
+        const std::uint32_t changes = childListChanges;
         if (visit(child))
             return true;
-        ChildLink* at = findLink(child);
-        if (!at)
-            return false;
-        link = at->next;
+        if (childListChanges != changes) {
+            link = findLink(child);
+            if (!link)
+                return false;
+        }
+        link = link->next;
     }
     return false;
 }
@@ -276,13 +302,20 @@ void View::dropFocus(ViewContext* ctx) {
 }
 
 void View::update() {
-    walkChildrenHeld(nullptr, [](View* child) {
-        child->update();
-        return false;
-    });
+    // Without a view that has an update of its own, the walk would call the
+    // base update all the way down, and that does nothing below a root.
+    if (updateHookViews > 0)
+        walkChildrenHeld(nullptr, [](View* child) {
+            child->update();
+            return false;
+        });
     // Only a real root can repaint: it alone has a canvas to draw into.
-    if (parent || !canvas || !needsRepaint())
+    if (parent || !canvas || cleanAtMarks == DirtyFlag::marksSoFar())
         return;
+    if (!needsRepaint()) {
+        cleanAtMarks = DirtyFlag::marksSoFar();
+        return;
+    }
     ViewContext ctx = {window, canvas};
     const Rect r = repaintDirty(&ctx);
     if (!isEmpty(r))

@@ -19,6 +19,30 @@
 
 class Canvas;
 
+// A view's "must be redrawn" flag, used as a plain bool. Every mark of any
+// view counts in one number shared by all of them, so a root that found
+// nothing to repaint knows in O(1), while that number stands, that this is
+// still so: nothing can come to need a repaint without some view being
+// marked (being shown or added marks it too).
+class DirtyFlag {
+  public:
+    DirtyFlag() = default;
+    DirtyFlag(const DirtyFlag&) = delete;
+    DirtyFlag& operator=(bool on) {
+        set = on;
+        if (on)
+            ++marks;
+        return *this;
+    }
+    DirtyFlag& operator=(const DirtyFlag& other) { return *this = other.set; }
+    operator bool() const { return set; }
+    static std::uint64_t marksSoFar() { return marks; }
+
+  private:
+    bool set = false;
+    inline static std::uint64_t marks = 0;
+};
+
 // The root's window and canvas, built on the stack for each event and each
 // repaint and handed to every drawing and mouse operation. Owns neither.
 struct ViewContext {
@@ -44,7 +68,10 @@ class View {
     virtual bool mouseMove(ViewContext* ctx, const PointPayload* pt);
     virtual void focusGained(ViewContext* ctx);
     virtual void focusLost(ViewContext* ctx);
-    // Lets every child update; the root then repaints what is dirty.
+    // Lets every child update; the root then repaints what is dirty. The walk
+    // is left out while no view of a class with its own update exists
+    // (update_hooks.h), and the search for dirty views while nothing was
+    // marked since the last one found none: both would do nothing.
     virtual void update();
 
     View(const View&) = delete;
@@ -102,7 +129,7 @@ class View {
     View* focusChild = nullptr;
     View* backdropView = nullptr;
     std::int32_t refCount = 1;
-    bool dirty = false;
+    DirtyFlag dirty;
     bool visible = false;
     bool focused = false;
 
@@ -113,6 +140,16 @@ class View {
     static int handleRootEvent(Window* window, std::uint32_t code, void* payload);
 
     ChildLink* findLink(const View* child) const;
+    // Counts every link added to or taken from the children, so a walk can
+    // tell in O(1) whether the list it holds a link of has changed.
+    std::uint32_t childListChanges = 0;
+    // On a root: DirtyFlag::marksSoFar() when needsRepaint last answered
+    // false (0: never).
+    std::uint64_t cleanAtMarks = 0;
+    // Set when the view was first added, if its class may have an update of
+    // its own; such views are counted while they live.
+    bool classified = false;
+    bool countedUpdateHook = false;
     // Offers the children, newest first, to visit(child), each held by a
     // ScopedRetain while visit runs: the visible children under pt, or every
     // child when pt is null. Answers true as soon as visit does; stops and

@@ -387,6 +387,158 @@ TEST(KnobPixels, ALoneRepaintEqualsAFullRepaint) {
     }
 }
 
+// A knob with everything the given one has, drawn for the first time: it
+// cannot draw from anything kept.
+ImageKnob* freshCopy(const ImageKnob& knob) {
+    auto* copy = new ImageKnob(&knob.bounds, nullptr, 0, 1);
+    copy->gap = knob.gap;
+    copy->layers = knob.layers;
+    copy->background->image = knob.background->image;
+    copy->background->srcX = knob.background->srcX;
+    copy->background->srcY = knob.background->srcY;
+    copy->setValue(knob.value);
+    return copy;
+}
+
+// One knob drawn again and again, its background and layers changed between
+// some of the draws, against a fresh knob drawn on the same pixels each
+// time: the still layers it keeps from one draw to the next must make no
+// difference, whatever the layers, the background (the panel picture or a
+// snapshot of the canvas) or the change.
+TEST(KnobPixels, TheKeptStillLayersDrawWhatAFullDrawDraws) {
+    Image mask(40, 40);
+    Image small(20, 20);
+    for (int i = 0; i < 1600; ++i)
+        mask.pixels[i] = static_cast<std::uint32_t>((i * 53) % 256) << 24 | 0x00FFFFFFu;
+    for (int i = 0; i < 400; ++i)
+        small.pixels[i] = 0x00010305u * static_cast<std::uint32_t>(i % 50) | 0x80000000u;
+    Image pattern(23, 17);
+    for (int i = 0; i < 23 * 17; ++i)
+        pattern.pixels[i] = static_cast<std::uint32_t>(i) * 0x01F3A5C7u;
+    using Layers = std::vector<KnobLayer>;
+    struct LayerSet {
+        const char* name;
+        Layers layers;
+    };
+    const LayerSet layerSets[] = {
+        {"the editor's",
+         {{&knobBodyImage, 0, false, 0, 0, 0, OpBlendSourceAlpha},
+          {&knobRidgeImage, 0, true, 0, 0, 0, OpBlendSourceAlpha},
+          {&knobScaleImage, 128, false, 0, 0, 0, OpMultiply},
+          {&knobLightImage, 128, false, 0, 0, 0, OpAddBiasedDouble},
+          {&knobPointerImage, 0, true, 0, 0, 0, OpBlendSourceAlpha}}},
+        {"none turning",
+         {{&knobBodyImage, 0, false, 0, 0, 0, OpBlendSourceAlpha},
+          {&knobScaleImage, 128, false, 0, 0, 0, OpMultiply}}},
+        {"the first turning",
+         {{&knobRidgeImage, 0, true, 0, 0, 0, OpBlendSourceAlpha},
+          {&knobBodyImage, 0, false, 0, 0, 0, OpBlendSourceAlpha}}},
+        {"a gamma map before the turning one",
+         {{&knobBodyImage, 0, false, 0, 0, 0, OpBlendSourceAlpha},
+          {&knobLightImage, 0, false, 0, 0, 0, OpGammaMap},
+          {&knobPointerImage, 0, true, 0, 0, 0, OpBlendSourceAlpha}}},
+        {"resized, masked and checkered",
+         {{&small, 0, false, 0.25f, 1.5f, -0.75f, OpBlendSourceAlpha},
+          {&mask, 0x0040A0E0, false, 0, 0, 0, OpWriteAlpha},
+          {&knobBodyImage, 0x00010203, false, 0, 0, 0, OpChecker},
+          {&knobPointerImage, 0, true, -0.125f, 0.5f, 0.25f, OpBlendSourceAlpha}}},
+    };
+    struct Step {
+        const char* name;
+        std::function<void(ImageKnob&, Canvas&)> change;
+        float value;
+    };
+    const auto none = [](ImageKnob&, Canvas&) {};
+    const Step steps[] = {
+        {"first draw", none, 0.5f},
+        {"new value", none, 0.0f},
+        {"another", none, 0.3183f},
+        {"the same value again", none, 0.3183f},
+        {"another background place",
+         [](ImageKnob& k, Canvas&) { k.setBackgroundImage(&panelBackgroundImage, 101, 57); }, 1.0f},
+        {"new value", none, 0.7771f},
+        {"a snapshot of the canvas",
+         [](ImageKnob& k, Canvas&) { k.setBackgroundImage(nullptr, 0, 0); }, 0.05f},
+        {"new value", none, 0.9999f},
+        {"the snapshot taken again",
+         [](ImageKnob& k, Canvas&) { k.setBackgroundImage(nullptr, 0, 0); }, 0.6f},
+        {"back on the panel picture",
+         [](ImageKnob& k, Canvas&) { k.setBackgroundImage(&panelBackgroundImage, 300, 200); },
+         0.65f},
+        {"moved", [](ImageKnob& k, Canvas&) { k.moveBy(3, 2); }, 0.25f},
+        {"the first layer's stage changed",
+         [](ImageKnob& k, Canvas&) {
+             k.layers.front().opKind = OpBlend;
+             k.layers.front().param = 0x60;
+         },
+         0.45f},
+        {"its parameter changed", [](ImageKnob& k, Canvas&) { k.layers.front().param = 0xB0; },
+         0.55f},
+        {"a still layer added",
+         [](ImageKnob& k, Canvas&) {
+             k.addLayer(&knobScaleImage, 128, 0, 0, 0, false, OpMultiply);
+         },
+         0.4f},
+        {"another image set directly",
+         [&](ImageKnob& k, Canvas&) { k.background->image = &pattern; }, 0.8f},
+        {"the offset set directly", [](ImageKnob& k, Canvas&) { k.background->srcX = 5; }, 0.15f},
+        {"its pixels changed in place, drawn again as an invalidated area is",
+         [&](ImageKnob&, Canvas&) { pattern.xorPixels(0x00FF00FFu); }, 0.15f},
+        {"the canvas's gamma changed", [](ImageKnob&, Canvas& c) { c.setGamma(0.8f); }, 0.35f},
+        {"new value", none, 0.1f},
+    };
+    for (const LayerSet& set : layerSets) {
+        SCOPED_TRACE(set.name);
+        MemorySurface s(60, 60, 0);
+        for (std::size_t i = 0; i < s.pixels.size(); ++i)
+            s.pixels[i] = static_cast<std::uint32_t>(i) * 2654435761u;
+        const Rect r = {7, 5, 47, 45};
+        auto* knob = new ImageKnob(&r, nullptr, 0, 1);
+        knob->gap = 2.0f / 7.0f;
+        for (const KnobLayer& layer : set.layers)
+            knob->layers.push_back(layer);
+        knob->setBackgroundImage(&panelBackgroundImage, 300, 200);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.change(*knob, s.canvas);
+            knob->setValue(step.value);
+            MemorySurface fresh(60, 60, 0);
+            std::copy(s.pixels.begin(), s.pixels.end(), fresh.pixels.begin());
+            std::copy(std::begin(s.canvas.gammaTable), std::end(s.canvas.gammaTable),
+                      fresh.canvas.gammaTable);
+            // The knob first, so that a snapshot it takes again may reuse the
+            // old one's memory; the fresh one then shares that snapshot.
+            s.draw(*knob);
+            ImageKnob* reference = freshCopy(*knob);
+            fresh.draw(*reference);
+            EXPECT_EQ(s.pixels, fresh.pixels);
+            reference->release();
+        }
+        knob->release();
+    }
+}
+
+// The point of keeping them: a draw at a new value leaves the background
+// and the body out.
+TEST(KnobPixels, ADrawAtANewValueSparesTheStillLayers) {
+    MemorySurface s(60, 60, 0x11223344u);
+    ImageKnob* knob = makeEditorKnob(nullptr, 7, 5);
+    const auto runPixels = [&] {
+        std::uint64_t all = 0;
+        for (std::uint64_t n : s.canvas.runPixels)
+            all += n;
+        return all;
+    };
+    knob->setValue(0.5f);
+    s.draw(*knob);
+    const std::uint64_t full = runPixels();
+    knob->setValue(0.25f);
+    s.draw(*knob);
+    const std::uint64_t kept = runPixels() - full;
+    EXPECT_LT(kept + 2 * 1600, full + 1);
+    knob->release();
+}
+
 // Without a background image the first draw keeps what the canvas held
 // under the knob, and every later draw shows that, whatever changed since.
 TEST(KnobPixels, TheFirstDrawSnapshotsTheCanvasAndKeepsIt) {

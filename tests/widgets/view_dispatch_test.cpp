@@ -1,6 +1,8 @@
 // Presses, double clicks and moves down the tree, and the focus rules.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "probe_view.h"
 
 namespace {
@@ -214,6 +216,67 @@ TEST(ViewDispatch, AHandlerRemovingItsViewAndThatViewsParentLeavesBothAliveUntil
         EXPECT_EQ(root->children.next, nullptr);
         EXPECT_EQ(root->focusChild, nullptr);
         EXPECT_EQ(root->trackedChild, nullptr);
+        root->release();
+    }
+}
+
+// Children a, b, c (newest first); b's update hook changes the list once.
+// The walk goes on after b wherever b now is, and ends when b is gone.
+TEST(ViewDispatch, TheUpdateWalkGoesOnAfterTheVisitedChildWhateverItsHookChanged) {
+    struct ChangeCase {
+        const char* name;
+        std::function<void(View* root, ProbeView* kids[3], ProbeLog* log)> change;
+        const char* calls;
+    };
+    const ChangeCase cases[] = {
+        {"nothing", [](View*, ProbeView**, ProbeLog*) {}, "a, b, c"},
+        {"removes the next child",
+         [](View* root, ProbeView** kids, ProbeLog*) { root->removeChild(kids[2]); },
+         "a, b, c destroyed"},
+        {"removes the child before it",
+         [](View* root, ProbeView** kids, ProbeLog*) { root->removeChild(kids[0]); },
+         "a, b, a destroyed, c"},
+        {"adds a child in front",
+         [](View* root, ProbeView**, ProbeLog* log) {
+             root->adoptChild(new ProbeView("d", {0, 0, 10, 10}, log));
+         },
+         "a, b, c"},
+        {"removes itself",
+         [](View* root, ProbeView** kids, ProbeLog*) { root->removeChild(kids[1]); },
+         "a, b, b destroyed"},
+        {"removes every child",
+         [](View* root, ProbeView**, ProbeLog*) { root->removeAllChildren(); },
+         "a, b, a destroyed, c destroyed, b destroyed"},
+        {"moves itself to the front",
+         [](View* root, ProbeView** kids, ProbeLog*) {
+             kids[1]->refCount += 1;
+             root->removeChild(kids[1]);
+             root->adoptChild(kids[1]);
+         },
+         "a, b, a, c"},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeLog log;
+        auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
+        ProbeView* kids[3] = {new ProbeView("a", {0, 0, 10, 10}, &log),
+                              new ProbeView("b", {0, 0, 10, 10}, &log),
+                              new ProbeView("c", {0, 0, 10, 10}, &log)};
+        for (int i = 2; i >= 0; --i)
+            root->adoptChild(kids[i]);
+        bool changed = false;
+        for (ProbeView* kid : kids)
+            kid->onUpdate = [&, kid](ProbeView* self) {
+                log.calls.push_back(self->name);
+                if (kid == kids[1] && !changed) {
+                    changed = true;
+                    c.change(root, kids, &log);
+                }
+            };
+        log.calls.clear();
+        root->update();
+        EXPECT_EQ(log.joined(), c.calls);
+        root->removeAllChildren();
         root->release();
     }
 }
