@@ -54,9 +54,7 @@ GetGui loadGetGui() {
     const std::string path = modulePath();
 #if defined(_WIN32)
     HMODULE module = LoadLibraryA(path.c_str());
-    return module
-               ? reinterpret_cast<GetGui>(reinterpret_cast<void*>(GetProcAddress(module, "getgui")))
-               : nullptr;
+    return module ? reinterpret_cast<GetGui>(reinterpret_cast<void*>(GetProcAddress(module, "getgui"))) : nullptr;
 #else
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     return module ? reinterpret_cast<GetGui>(dlsym(module, "getgui")) : nullptr;
@@ -76,9 +74,7 @@ class CountingSynth : public SynthPlugin {
     void readParameterDisplay(int, char* text) override { ++calls, std::strcpy(text, "0"); }
     void readParameterName(int, char* text) override { ++calls, std::strcpy(text, "p"); }
     void synthIdle() override { ++calls; }
-    bool readProgramNameAt(int, int, char* text) override {
-        return ++calls, std::strcpy(text, "init"), true;
-    }
+    bool readProgramNameAt(int, int, char* text) override { return ++calls, std::strcpy(text, "init"), true; }
     void notifyDisplayChanged() override { ++calls; }
     void readInfoText(char* text) override { ++calls, std::strcpy(text, ""); }
     int vendorCommand(int, int, std::intptr_t, float) override { return ++calls, 0; }

@@ -45,8 +45,7 @@ class GuardedCanvas {
     static constexpr std::uint32_t guardValue = 0x5A5A5A5Au;
 
     GuardedCanvas(int w, int h, std::uint32_t fill = 0)
-        : store(static_cast<std::size_t>(w * h + 2 * guardMargin), guardValue),
-          canvas(w, h, data()), w(w), h(h) {
+        : store(static_cast<std::size_t>(w * h + 2 * guardMargin), guardValue), canvas(w, h, data()), w(w), h(h) {
         for (int i = 0; i < w * h; ++i) {
             data()[i] = fill;
         }
@@ -76,8 +75,7 @@ class GuardedCanvas {
 class BottomUpCanvas : public Canvas {
   public:
     BottomUpCanvas(int w, int h, const std::vector<std::uint32_t>& initial)
-        : store(static_cast<std::size_t>(w * h + 2 * GuardedCanvas::guardMargin),
-                GuardedCanvas::guardValue) {
+        : store(static_cast<std::size_t>(w * h + 2 * GuardedCanvas::guardMargin), GuardedCanvas::guardValue) {
         width = w;
         height = h;
         for (int y = 0; y < h; ++y) {
@@ -96,8 +94,7 @@ class BottomUpCanvas : public Canvas {
     }
     bool guardsIntact() const {
         for (int i = 0; i < GuardedCanvas::guardMargin; ++i) {
-            if (store[i] != GuardedCanvas::guardValue ||
-                store[store.size() - 1 - i] != GuardedCanvas::guardValue) {
+            if (store[i] != GuardedCanvas::guardValue || store[store.size() - 1 - i] != GuardedCanvas::guardValue) {
                 return false;
             }
         }

@@ -114,8 +114,7 @@ TEST(CopyPixels, BlocksMirrorsAndSourceClipping) {
             GuardedCanvas g(6, 4, 0);
             g.canvas.fastPaths = fast;
             const std::vector<std::uint32_t> src = counting(16);
-            g.canvas.copyPixels(c.x0, c.y0, c.x1, c.y1, src.data(), c.srcWidth, c.srcHeight, c.srcX,
-                                c.srcY);
+            g.canvas.copyPixels(c.x0, c.y0, c.x1, c.y1, src.data(), c.srcWidth, c.srcHeight, c.srcX, c.srcY);
             for (int y = 0; y < 4; ++y) {
                 for (int x = 0; x < 6; ++x) {
                     EXPECT_EQ(g.at(x, y), c.expected[y][x])

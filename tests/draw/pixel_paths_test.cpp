@@ -40,9 +40,7 @@ class MarginCanvas : public Canvas {
         bindPixelAccess(write, read);
     }
 
-    std::uint32_t* origin() {
-        return store.data() + offCanvasMargin * strideBytes + offCanvasMargin;
-    }
+    std::uint32_t* origin() { return store.data() + offCanvasMargin * strideBytes + offCanvasMargin; }
     std::uint32_t at(int x, int y) { return origin()[y * strideBytes + x]; }
 
     static inline bool escaped = false;
@@ -59,9 +57,7 @@ class MarginCanvas : public Canvas {
             escaped = true;
         }
     }
-    static std::uint32_t read(PixelSink& s) {
-        return inMargin(s) ? s.base[s.y * s.stride + s.x] : 0xDEADBEEFu;
-    }
+    static std::uint32_t read(PixelSink& s) { return inMargin(s) ? s.base[s.y * s.stride + s.x] : 0xDEADBEEFu; }
 
     std::vector<std::uint32_t> store;
 };
@@ -132,22 +128,21 @@ void drawRandom(Canvas& c, std::uint64_t seed, const Scene& scene) {
         c.drawCircleF(fx(), fy(), r.coord(0, 9), r.below(2) == 0, colour());
         break;
     case 9:
-        c.gradientRect(x0, y0, x0 + extent(), y0 + extent(), r.below(2) == 0, colour(), colour(),
-                       colour(), colour());
+        c.gradientRect(x0, y0, x0 + extent(), y0 + extent(), r.below(2) == 0, colour(), colour(), colour(), colour());
         break;
     case 10:
     case 11: {
         const int w = r.below(2) == 0 ? Scene::srcW : -Scene::srcW;
         const int h = r.below(2) == 0 ? Scene::srcH : -Scene::srcH;
-        c.copyPixels(x0, y0, x0 + extent(), y0 + extent(), scene.source.data(), w, h,
-                     r.range(-2, Scene::srcW), r.range(-2, Scene::srcH));
+        c.copyPixels(x0, y0, x0 + extent(), y0 + extent(), scene.source.data(), w, h, r.range(-2, Scene::srcW),
+                     r.range(-2, Scene::srcH));
         break;
     }
     case 12: {
         const float angle = r.coord(-2, 1);
         const float scale = 0.5f + static_cast<float>(r.below(8)) / 4.0f;
-        drawImageRotated(x0, y0, x0 + extent(), y0 + extent(), &c, &scene.image, angle, scale,
-                         r.coord(-2, 1), r.coord(-2, 1));
+        drawImageRotated(x0, y0, x0 + extent(), y0 + extent(), &c, &scene.image, angle, scale, r.coord(-2, 1),
+                         r.coord(-2, 1));
         break;
     }
     case 13:
@@ -229,13 +224,13 @@ void runScene(const std::vector<int>& kinds, std::uint64_t seed) {
     for (int py = 0; py < kH && mismatches < 5; ++py) {
         for (int px = 0; px < kW && mismatches < 5; ++px) {
             const std::uint32_t want = oracle.at(px, py);
-            const bool same = fast.at(px, py) == want && reference.at(px, py) == want &&
-                              *bottomUp.address(px, py) == want;
+            const bool same =
+                fast.at(px, py) == want && reference.at(px, py) == want && *bottomUp.address(px, py) == want;
             if (!same) {
                 ++mismatches;
-                ADD_FAILURE() << "seed " << seed << " pixel " << px << "," << py << std::hex
-                              << ": oracle " << want << " fast " << fast.at(px, py) << " reference "
-                              << reference.at(px, py) << " bottom-up " << *bottomUp.address(px, py);
+                ADD_FAILURE() << "seed " << seed << " pixel " << px << "," << py << std::hex << ": oracle " << want
+                              << " fast " << fast.at(px, py) << " reference " << reference.at(px, py) << " bottom-up "
+                              << *bottomUp.address(px, py);
             }
         }
     }
@@ -252,8 +247,8 @@ TEST(PixelPaths, FastPathsMatchTheChainForEveryStage) {
     chains.push_back({OpColorKey, OpMultiply});
     for (const std::vector<int>& chain : chains) {
         for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-            SCOPED_TRACE(testing::Message() << "first stage " << (chain.empty() ? 0 : chain[0])
-                                            << " of " << chain.size());
+            SCOPED_TRACE(testing::Message()
+                         << "first stage " << (chain.empty() ? 0 : chain[0]) << " of " << chain.size());
             runScene(chain, seed + 100 * chain.size() + 7 * (chain.empty() ? 0 : chain[0]));
         }
     }
@@ -265,54 +260,43 @@ TEST(PixelPaths, EveryPrimitiveClipsAtEveryEdge) {
         const char* name;
         Draw draw;
     } primitives[] = {
-        {"hLine", [](Canvas& c, float x, float y,
-                     const Scene&) { c.hLine(int(x) - 6, int(y), int(x) + 6, 0xFF8040C0u); }},
-        {"vLine", [](Canvas& c, float x, float y,
-                     const Scene&) { c.vLine(int(x), int(y) - 6, int(y) + 6, 0xFF8040C0u); }},
+        {"hLine",
+         [](Canvas& c, float x, float y, const Scene&) { c.hLine(int(x) - 6, int(y), int(x) + 6, 0xFF8040C0u); }},
+        {"vLine",
+         [](Canvas& c, float x, float y, const Scene&) { c.vLine(int(x), int(y) - 6, int(y) + 6, 0xFF8040C0u); }},
         {"drawRect",
          [](Canvas& c, float x, float y, const Scene&) {
              c.drawRect(int(x) - 5, int(y) - 4, int(x) + 5, int(y) + 4, false, 0x80FF0000u);
          }},
-        {"fillRect",
-         [](Canvas& c, float x, float y, const Scene&) {
-             c.fillRect(int(x) - 5, int(y) - 4, int(x) + 5, int(y) + 4, 0x8000FF00u);
-         }},
-        {"drawLineF",
-         [](Canvas& c, float x, float y, const Scene&) {
-             c.drawLineF(x - 6.3f, y - 2.7f, x + 5.1f, y + 3.9f, 0xFF0000FFu);
-         }},
-        {"drawRectF",
-         [](Canvas& c, float x, float y, const Scene&) {
-             c.drawRectF(x - 4.6f, y - 3.3f, x + 4.2f, y + 3.8f, true, 0xC0C0C0C0u);
-         }},
+        {"fillRect", [](Canvas& c, float x, float y,
+                        const Scene&) { c.fillRect(int(x) - 5, int(y) - 4, int(x) + 5, int(y) + 4, 0x8000FF00u); }},
+        {"drawLineF", [](Canvas& c, float x, float y,
+                         const Scene&) { c.drawLineF(x - 6.3f, y - 2.7f, x + 5.1f, y + 3.9f, 0xFF0000FFu); }},
+        {"drawRectF", [](Canvas& c, float x, float y,
+                         const Scene&) { c.drawRectF(x - 4.6f, y - 3.3f, x + 4.2f, y + 3.8f, true, 0xC0C0C0C0u); }},
         {"drawRectF outline",
          [](Canvas& c, float x, float y, const Scene&) {
              c.drawRectF(x - 4.6f, y - 3.3f, x + 4.2f, y + 3.8f, false, 0xC0C0C0C0u);
          }},
         {"drawCircleF",
-         [](Canvas& c, float x, float y, const Scene&) {
-             c.drawCircleF(x + 0.4f, y - 0.3f, 5.6f, true, 0xFFFFFF00u);
-         }},
+         [](Canvas& c, float x, float y, const Scene&) { c.drawCircleF(x + 0.4f, y - 0.3f, 5.6f, true, 0xFFFFFF00u); }},
         {"gradientRect",
          [](Canvas& c, float x, float y, const Scene&) {
-             c.gradientRect(int(x) - 5, int(y) - 4, int(x) + 5, int(y) + 4, true, 0xFF000000u,
-                            0x00FF0000u, 0x0000FF00u, 0x800000FFu);
+             c.gradientRect(int(x) - 5, int(y) - 4, int(x) + 5, int(y) + 4, true, 0xFF000000u, 0x00FF0000u, 0x0000FF00u,
+                            0x800000FFu);
          }},
         {"copyPixels",
          [](Canvas& c, float x, float y, const Scene& s) {
-             c.copyPixels(int(x) - 6, int(y) - 5, int(x) + 6, int(y) + 5, s.source.data(),
-                          -Scene::srcW, Scene::srcH, 1, 2);
+             c.copyPixels(int(x) - 6, int(y) - 5, int(x) + 6, int(y) + 5, s.source.data(), -Scene::srcW, Scene::srcH, 1,
+                          2);
          }},
         {"drawImageRotated",
          [](Canvas& c, float x, float y, const Scene& s) {
-             drawImageRotated(int(x) - 7, int(y) - 6, int(x) + 7, int(y) + 6, &c, &s.image, 0.3f,
-                              1.2f, 0.5f, -0.25f);
+             drawImageRotated(int(x) - 7, int(y) - 6, int(x) + 7, int(y) + 6, &c, &s.image, 0.3f, 1.2f, 0.5f, -0.25f);
          }},
-        {"plotPoint", [](Canvas& c, float x, float y,
-                         const Scene&) { c.plotPoint(x - 0.5f, y - 0.25f, 0xFF123456u); }},
+        {"plotPoint", [](Canvas& c, float x, float y, const Scene&) { c.plotPoint(x - 0.5f, y - 0.25f, 0xFF123456u); }},
     };
-    const float edges[4][2] = {
-        {-0.5f, kH / 2.0f}, {kW - 0.5f, kH / 2.0f}, {kW / 2.0f, -0.5f}, {kW / 2.0f, kH - 0.5f}};
+    const float edges[4][2] = {{-0.5f, kH / 2.0f}, {kW - 0.5f, kH / 2.0f}, {kW / 2.0f, -0.5f}, {kW / 2.0f, kH - 0.5f}};
     const std::vector<Stage> chains[] = {{}, {{OpBlend, 100}}, {{OpChecker, 1}}};
     const Scene scene(5);
     for (const auto& primitive : primitives) {
@@ -334,8 +318,8 @@ TEST(PixelPaths, EveryPrimitiveClipsAtEveryEdge) {
                         differing += clipped.at(x, y) != oracle.at(x, y);
                     }
                 }
-                EXPECT_EQ(differing, 0) << primitive.name << " at edge " << edge[0] << ","
-                                        << edge[1] << " with " << chain.size() << " stages";
+                EXPECT_EQ(differing, 0) << primitive.name << " at edge " << edge[0] << "," << edge[1] << " with "
+                                        << chain.size() << " stages";
             }
         }
     }

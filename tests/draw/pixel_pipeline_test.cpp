@@ -30,8 +30,7 @@ TEST(MixColor, TruncatesTowardZeroPerByte) {
         {0x000000FFu, 0x00000010u, -5, 0x00000010u},
     };
     for (const MixCase& c : cases) {
-        EXPECT_EQ(mixColor(c.a, c.b, c.w), c.expected)
-            << std::hex << c.a << " " << c.b << " " << c.w;
+        EXPECT_EQ(mixColor(c.a, c.b, c.w), c.expected) << std::hex << c.a << " " << c.b << " " << c.w;
     }
 }
 
@@ -83,8 +82,7 @@ TEST(PixelOp, ArithmeticOfEveryKind) {
         {"subtract biased", OpSubtractBiased, 128, 0x10FF0080u, 0x20008080u, 0x9000FF80u},
         {"subtract biased huge bias", OpSubtractBiased, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0xFFFFFFFFu},
         {"add biased double", OpAddBiasedDouble, 128, 0x80FF4000u, 0x10801010u, 0x10FF0000u},
-        {"add biased double huge bias", OpAddBiasedDouble, 0x7FFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
-         0u},
+        {"add biased double huge bias", OpAddBiasedDouble, 0x7FFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u},
         {"multiply by black", OpMultiply, 0, 0x00FFFFFFu, 0x00000000u, 0x00000000u},
         {"multiply by white", OpMultiply, 0, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu},
         {"multiply", OpMultiply, 0, 0x80808080u, 0x40FF0001u, 0x20800001u},
@@ -293,8 +291,7 @@ TEST(PlotPoint, WholePositionGivesCoverage254AndWritesTheRest) {
     canvas.destination = 0x00000010u;
     canvas.plotPoint(5.0f, 7.0f, 0x000000F0u);
     const std::uint32_t main = mixColor(0xF0u, 0x10u, canvas.gammaTable[254]);
-    const std::vector<RecordedPixel> expected = {
-        {5, 7, main}, {6, 7, 0x10u}, {5, 8, 0x10u}, {6, 8, 0x10u}};
+    const std::vector<RecordedPixel> expected = {{5, 7, main}, {6, 7, 0x10u}, {5, 8, 0x10u}, {6, 8, 0x10u}};
     EXPECT_EQ(canvas.pixels, expected);
 }
 
@@ -308,8 +305,7 @@ TEST(PlotPoint, FractionsSpreadOverFourPixels) {
     const int ys[] = {3, 3, 4, 4};
     ASSERT_EQ(canvas.pixels.size(), 4u);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(canvas.pixels[i],
-                  (RecordedPixel{xs[i], ys[i], mixColor(0xFFu, 0, canvas.gammaTable[coverage[i]])}))
+        EXPECT_EQ(canvas.pixels[i], (RecordedPixel{xs[i], ys[i], mixColor(0xFFu, 0, canvas.gammaTable[coverage[i]])}))
             << i;
     }
 }

@@ -33,8 +33,8 @@ void fillImage(Image& image, Rng& r) {
             p = r.below(8) == 0 ? p : flat;
             break;
         case 2: // bytes at the ends of their range
-            p = (r.below(2) ? 0xFF000000u : 0u) | (r.below(2) ? 0x00FF0000u : 0u) |
-                (r.below(2) ? 0x0000FF00u : 0u) | (r.below(2) ? 0x000000FFu : p & 0xFFu);
+            p = (r.below(2) ? 0xFF000000u : 0u) | (r.below(2) ? 0x00FF0000u : 0u) | (r.below(2) ? 0x0000FF00u : 0u) |
+                (r.below(2) ? 0x000000FFu : p & 0xFFu);
             break;
         default: // clear except a few patches
             p &= 0x00FFFFFFu;
@@ -63,8 +63,7 @@ float randomAngle(Rng& r) {
 
 float randomScale(Rng& r) {
     const float special[] = {1.0f, 2.0f, 0.5f, -1.0f, 0.0f, 1e-20f, 1e20f, 3.0f};
-    return r.below(5) == 0 ? special[r.below(8)]
-                           : 0.2f + static_cast<float>(r.next() % 38000) / 1e4f;
+    return r.below(5) == 0 ? special[r.below(8)] : 0.2f + static_cast<float>(r.next() % 38000) / 1e4f;
 }
 
 float randomOffset(Rng& r) {
@@ -103,15 +102,14 @@ Call randomCall(Rng& r, int canvasW, int canvasH) {
 
 void drawBoth(Canvas& fast, Canvas& reference, const Image& image, const Call& c) {
     drawImageRotated(c.x0, c.y0, c.x1, c.y1, &fast, &image, c.angle, c.scale, c.offsetX, c.offsetY);
-    reference::drawImageRotated(c.x0, c.y0, c.x1, c.y1, &reference, &image, c.angle, c.scale,
-                                c.offsetX, c.offsetY);
+    reference::drawImageRotated(c.x0, c.y0, c.x1, c.y1, &reference, &image, c.angle, c.scale, c.offsetX, c.offsetY);
 }
 
 std::string describe(const Call& c, int kind, const Image& image) {
     std::ostringstream out;
-    out << "box " << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1 << " angle " << c.angle
-        << " scale " << c.scale << " offsets " << c.offsetX << "," << c.offsetY << " image "
-        << image.width << "x" << image.height << " stage " << kind;
+    out << "box " << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1 << " angle " << c.angle << " scale " << c.scale
+        << " offsets " << c.offsetX << "," << c.offsetY << " image " << image.width << "x" << image.height << " stage "
+        << kind;
     return out.str();
 }
 
@@ -145,14 +143,13 @@ TEST(RotatedImagePaths, EqualsTheScalarFormulationOnEveryPath) {
                 std::copy(initial.begin(), initial.end(), g->data());
             }
             slow.canvas.fastPaths = false;
-            for (Canvas* c :
-                 std::initializer_list<Canvas*>{&fast.canvas, &slow.canvas, &reference.canvas,
-                                                &bottomUp, &bottomUpReference}) {
+            for (Canvas* c : std::initializer_list<Canvas*>{&fast.canvas, &slow.canvas, &reference.canvas, &bottomUp,
+                                                            &bottomUpReference}) {
                 c->pushOp(kind, param);
             }
             drawBoth(fast.canvas, reference.canvas, image, call);
-            drawImageRotated(call.x0, call.y0, call.x1, call.y1, &slow.canvas, &image, call.angle,
-                             call.scale, call.offsetX, call.offsetY);
+            drawImageRotated(call.x0, call.y0, call.x1, call.y1, &slow.canvas, &image, call.angle, call.scale,
+                             call.offsetX, call.offsetY);
             drawBoth(bottomUp, bottomUpReference, image, call);
 
             EXPECT_TRUE(fast.guardsIntact());
@@ -165,10 +162,9 @@ TEST(RotatedImagePaths, EqualsTheScalarFormulationOnEveryPath) {
                         *bottomUp.address(x, y) != *bottomUpReference.address(x, y)) {
                         if (++differing <= 3) {
                             ADD_FAILURE()
-                                << "seed " << seed << " pixel " << x << "," << y << std::hex
-                                << ": reference " << want << " fast " << fast.at(x, y) << " chain "
-                                << slow.at(x, y) << " bottom-up " << *bottomUp.address(x, y)
-                                << " of " << *bottomUpReference.address(x, y);
+                                << "seed " << seed << " pixel " << x << "," << y << std::hex << ": reference " << want
+                                << " fast " << fast.at(x, y) << " chain " << slow.at(x, y) << " bottom-up "
+                                << *bottomUp.address(x, y) << " of " << *bottomUpReference.address(x, y);
                         }
                     }
                 }
@@ -187,11 +183,11 @@ TEST(RotatedImagePaths, ACanvasOfItsOwnSeesTheFormulationsPixelsInItsOrder) {
         SCOPED_TRACE(describe(call, OpNone, image));
         RecordingCanvas mine;
         std::vector<RecordedPixel> drawn;
-        drawImageRotated(call.x0, call.y0, call.x1, call.y1, &mine, &image, call.angle, call.scale,
-                         call.offsetX, call.offsetY);
+        drawImageRotated(call.x0, call.y0, call.x1, call.y1, &mine, &image, call.angle, call.scale, call.offsetX,
+                         call.offsetY);
         drawn.swap(mine.pixels);
-        reference::drawImageRotated(call.x0, call.y0, call.x1, call.y1, &mine, &image, call.angle,
-                                    call.scale, call.offsetX, call.offsetY);
+        reference::drawImageRotated(call.x0, call.y0, call.x1, call.y1, &mine, &image, call.angle, call.scale,
+                                    call.offsetX, call.offsetY);
         ASSERT_EQ(drawn.size(), mine.pixels.size()) << "seed " << seed;
         EXPECT_TRUE(drawn == mine.pixels) << "seed " << seed;
     }
@@ -233,12 +229,11 @@ TEST(RotatedImagePaths, AnImageInTheCanvasIsSampledAsThePixelsChange) {
             overlay.width = w;
             overlay.height = layerRows;
             if (g == &fast) {
-                drawImageRotated(call.x0, call.y0, call.x1, call.y1, &g->canvas, &overlay,
-                                 call.angle, call.scale, call.offsetX, call.offsetY);
+                drawImageRotated(call.x0, call.y0, call.x1, call.y1, &g->canvas, &overlay, call.angle, call.scale,
+                                 call.offsetX, call.offsetY);
             } else {
-                reference::drawImageRotated(call.x0, call.y0, call.x1, call.y1, &g->canvas,
-                                            &overlay, call.angle, call.scale, call.offsetX,
-                                            call.offsetY);
+                reference::drawImageRotated(call.x0, call.y0, call.x1, call.y1, &g->canvas, &overlay, call.angle,
+                                            call.scale, call.offsetX, call.offsetY);
             }
             overlay.pixels = nullptr; // borrowed
         }

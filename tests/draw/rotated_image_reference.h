@@ -46,8 +46,8 @@ inline Vec4 bilinear(Color p00, Color p10, Color p01, Color p11, float fx, float
     return Vec4(c[2], c[1], c[0], c[3]);
 }
 
-inline void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
-                             float angle, float scale, float offsetX, float offsetY) {
+inline void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image, float angle,
+                             float scale, float offsetX, float offsetY) {
     if (canvas == nullptr || image == nullptr || image->pixels == nullptr) {
         return;
     }
@@ -76,8 +76,7 @@ inline void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, con
         firstM = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x0));
         firstN = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y0));
         endM = std::min<std::int64_t>(endM, canvas->sink.clipWidth - static_cast<std::int64_t>(x0));
-        endN =
-            std::min<std::int64_t>(endN, canvas->sink.clipHeight - static_cast<std::int64_t>(y0));
+        endN = std::min<std::int64_t>(endN, canvas->sink.clipHeight - static_cast<std::int64_t>(y0));
     }
     for (std::int64_t n = endN - 1; n >= firstN; --n) {
         const float ry = static_cast<float>(n) - halfH;

@@ -15,8 +15,8 @@ constexpr std::uint32_t untouched = 0x01020304u;
 
 void fillDistinct(Image& image) {
     for (int i = 0; i < image.width * image.height; ++i) {
-        image.pixels[i] = 0x10000000u * static_cast<std::uint32_t>(i % 16) +
-                          0x00030507u * static_cast<std::uint32_t>(i);
+        image.pixels[i] =
+            0x10000000u * static_cast<std::uint32_t>(i % 16) + 0x00030507u * static_cast<std::uint32_t>(i);
     }
 }
 
@@ -50,8 +50,7 @@ TEST(DrawImageRotated, WholeTurnsSampleExactPixels) {
                 const int sx = c.sourceX(m, n);
                 const int sy = c.sourceY(m, n);
                 const bool inside = sx > 1 && sx < 7 && sy > 1 && sy < c.size - 1;
-                EXPECT_EQ(g.at(m, n), inside ? imageAt(image, sx, sy) : untouched)
-                    << c.name << " at " << m << "," << n;
+                EXPECT_EQ(g.at(m, n), inside ? imageAt(image, sx, sy) : untouched) << c.name << " at " << m << "," << n;
             }
         }
     }
@@ -137,9 +136,9 @@ TEST(DrawImageRotated, MatchesTheVec4Formulation) {
                     const Vec4 p10 = fromColor(imageAt(image, ix + 1, iy));
                     const Vec4 p01 = fromColor(imageAt(image, ix, iy + 1));
                     const Vec4 p11 = fromColor(imageAt(image, ix + 1, iy + 1));
-                    expected = ((p00 * (1 - fx) * (1 - fy) + p10 * fx * (1 - fy)) +
-                                (p01 * (1 - fx) * fy + p11 * fx * fy))
-                                   .toColor();
+                    expected =
+                        ((p00 * (1 - fx) * (1 - fy) + p10 * fx * (1 - fy)) + (p01 * (1 - fx) * fy + p11 * fx * fy))
+                            .toColor();
                 }
                 ASSERT_EQ(g.at(1 + m, 2 + n), expected) << trial << " at " << m << "," << n;
             }

@@ -31,23 +31,20 @@ struct Primitive {
 };
 
 const std::uint32_t source[8 * 6] = {
-    0x80FF0000u, 0x00000000u, 0xFF00FF00u, 0x12345678u, 0x0F0F0F0Fu, 0xFFFFFFFFu, 0x7F7F7F7Fu,
-    0x01020304u, 0xDEADBEEFu, 0x55555555u, 0xAAAAAAAAu, 0x00FF00FFu, 0xFF0000FFu, 0x10203040u,
-    0x80808080u, 0x00000001u, 0x4000FF00u, 0xC0C0C0C0u, 0x11111111u, 0x22222222u, 0x33333333u,
-    0x44444444u, 0x66666666u, 0x77777777u, 0x88888888u, 0x99999999u, 0xBBBBBBBBu, 0xCCCCCCCCu,
-    0xDDDDDDDDu, 0xEEEEEEEEu, 0x01010101u, 0x02020202u, 0x03030303u, 0x04040404u, 0x05050505u,
-    0x06060606u, 0x07070707u, 0x08080808u, 0x09090909u, 0x0A0A0A0Au, 0x0B0B0B0Bu, 0x0C0C0C0Cu,
-    0x0D0D0D0Du, 0x0E0E0E0Eu, 0x1F1F1F1Fu, 0x2F2F2F2Fu, 0x3F3F3F3Fu, 0x4F4F4F4Fu};
+    0x80FF0000u, 0x00000000u, 0xFF00FF00u, 0x12345678u, 0x0F0F0F0Fu, 0xFFFFFFFFu, 0x7F7F7F7Fu, 0x01020304u,
+    0xDEADBEEFu, 0x55555555u, 0xAAAAAAAAu, 0x00FF00FFu, 0xFF0000FFu, 0x10203040u, 0x80808080u, 0x00000001u,
+    0x4000FF00u, 0xC0C0C0C0u, 0x11111111u, 0x22222222u, 0x33333333u, 0x44444444u, 0x66666666u, 0x77777777u,
+    0x88888888u, 0x99999999u, 0xBBBBBBBBu, 0xCCCCCCCCu, 0xDDDDDDDDu, 0xEEEEEEEEu, 0x01010101u, 0x02020202u,
+    0x03030303u, 0x04040404u, 0x05050505u, 0x06060606u, 0x07070707u, 0x08080808u, 0x09090909u, 0x0A0A0A0Au,
+    0x0B0B0B0Bu, 0x0C0C0C0Cu, 0x0D0D0D0Du, 0x0E0E0E0Eu, 0x1F1F1F1Fu, 0x2F2F2F2Fu, 0x3F3F3F3Fu, 0x4F4F4F4Fu};
 
 const Primitive primitives[] = {
     {"fillRect", false, 16 * 8, [](Canvas& c) { c.fillRect(-3, 2, 20, 9, 0x80402010u); }},
     {"hLine", false, 11, [](Canvas& c) { c.hLine(5, 3, 30, 0x11223344u); }},
     {"vLine", false, 5, [](Canvas& c) { c.vLine(2, -4, 4, 0xFF00FF00u); }},
     {"copyPixels", true, 6 * 5, [](Canvas& c) { c.copyPixels(-2, 7, 5, 14, source, 8, 6, 0, 0); }},
-    {"mirrored copyPixels", true, 8 * 6,
-     [](Canvas& c) { c.copyPixels(3, 1, 10, 6, source, -8, -6, 0, 0); }},
-    {"gradientRect", true, 4 * 12,
-     [](Canvas& c) { c.gradientRect(12, -1, 19, 13, true, 1u, 2u, 3u, 4u); }},
+    {"mirrored copyPixels", true, 8 * 6, [](Canvas& c) { c.copyPixels(3, 1, 10, 6, source, -8, -6, 0, 0); }},
+    {"gradientRect", true, 4 * 12, [](Canvas& c) { c.gradientRect(12, -1, 19, 13, true, 1u, 2u, 3u, 4u); }},
 };
 
 std::uint32_t paramFor(PixelOpKind kind) {
@@ -67,8 +64,7 @@ TEST(RunLoops, EveryKindTakesTheLoopItsEntryNames) {
             GuardedCanvas g(canvasW, canvasH, 0x5060708u);
             g.canvas.pushOp(kind, paramFor(kind));
             p.draw(g.canvas);
-            const RunLoop expected =
-                p.fromArray ? pixel_ops::sourceRunLoop(kind) : pixel_ops::colorRunLoop(kind);
+            const RunLoop expected = p.fromArray ? pixel_ops::sourceRunLoop(kind) : pixel_ops::colorRunLoop(kind);
             EXPECT_EQ(g.canvas.runPixels[expected], p.inCanvas) << p.name << " kind " << kind;
             EXPECT_EQ(totalRunPixels(g.canvas), p.inCanvas) << p.name << " kind " << kind;
         }
@@ -89,13 +85,11 @@ TEST(RunLoops, RotatedImagesTakeTheLoopForArrays) {
         onCanvas += p.x >= 0 && p.x < canvasW && p.y >= 0 && p.y < canvasH;
     }
     ASSERT_GT(onCanvas, 50u);
-    for (int kind :
-         std::vector<int>{OpNone, OpBlend, OpChecker, OpGammaMap, OpBlendSourceAlpha, OpColorKey}) {
+    for (int kind : std::vector<int>{OpNone, OpBlend, OpChecker, OpGammaMap, OpBlendSourceAlpha, OpColorKey}) {
         GuardedCanvas g(canvasW, canvasH);
         g.canvas.pushOp(kind, kind == OpChecker ? 1u : 0x80u);
         drawImageRotated(-4, 3, 14, 17, &g.canvas, &layer, 0.3f, 1.1f, 0.25f, 0.0f);
-        const RunLoop expected =
-            kind == OpNone ? RunDirect : pixel_ops::sourceRunLoop(static_cast<PixelOpKind>(kind));
+        const RunLoop expected = kind == OpNone ? RunDirect : pixel_ops::sourceRunLoop(static_cast<PixelOpKind>(kind));
         EXPECT_EQ(g.canvas.runPixels[expected], onCanvas) << kind;
         EXPECT_EQ(totalRunPixels(g.canvas), onCanvas) << kind;
     }
@@ -128,8 +122,7 @@ TEST(RunLoops, NoStageIsDirectAndEverythingElseGoesThroughTheChain) {
             } else {
                 EXPECT_GE(g.canvas.runPixels[c.expected], p.inCanvas) << c.name << ", " << p.name;
             }
-            EXPECT_EQ(totalRunPixels(g.canvas), g.canvas.runPixels[c.expected])
-                << c.name << ", " << p.name;
+            EXPECT_EQ(totalRunPixels(g.canvas), g.canvas.runPixels[c.expected]) << c.name << ", " << p.name;
         }
     }
 }

@@ -29,8 +29,7 @@ std::uint64_t drawScene(bool fastPaths) {
     MemoryCanvas canvas(w, h, pixels.data());
     canvas.beginDraw();
     canvas.fastPaths = fastPaths;
-    canvas.gradientRect(0, 0, w - 1, h - 1, true, 0x10204080u, 0xF0C08040u, 0x80FF0010u,
-                        0x2000FF7Fu);
+    canvas.gradientRect(0, 0, w - 1, h - 1, true, 0x10204080u, 0xF0C08040u, 0x80FF0010u, 0x2000FF7Fu);
     Image layer(21, 17);
     for (int i = 0; i < 21 * 17; ++i) {
         layer.pixels[i] = 0x01000000u * static_cast<std::uint32_t>((i * 37) & 0xFF) +
@@ -60,17 +59,14 @@ std::uint64_t drawScene(bool fastPaths) {
         canvas.hLine(-4, i * 4, w + 4, colour >> 3);
         canvas.vLine(i * 6 + 2, -3, h + 3, colour << 5);
         canvas.drawLineF(1.3f + f * 5.7f, 0.25f, 90.1f - f * 3.3f, 63.9f - f, colour);
-        canvas.drawRectF(f * 6.1f + 0.3f, 10.6f + f, f * 6.1f + 9.75f, 20.0f + f * 1.5f, true,
-                         colour | 0xFF000000u);
+        canvas.drawRectF(f * 6.1f + 0.3f, 10.6f + f, f * 6.1f + 9.75f, 20.0f + f * 1.5f, true, colour | 0xFF000000u);
         canvas.drawRectF(f * 6.1f + 0.6f, 30.2f, f * 6.1f + 4.25f, 36.7f, false, colour);
-        canvas.drawCircleF(48.0f + f * 1.37f, 32.0f - f * 0.81f, 0.7f + f * 1.9f, (i & 1) == 0,
-                           colour);
-        canvas.gradientRect(70, i * 4, 95, i * 4 + 5, (i & 1) != 0, colour, ~colour, colour * 3u,
-                            colour ^ 0x00FF00FFu);
-        canvas.copyPixels(i * 6 - 8, h - 12, i * 6 + 4, h + 2, layer.pixels, (i & 1) ? -21 : 21,
-                          (i & 2) ? -17 : 17, i % 5, i % 3);
-        drawImageRotated(10 + i * 4, 8, 40 + i * 4, 38, &canvas, &layer, 0.137f * f - 0.9f,
-                         0.8f + 0.11f * f, 0.3f * f - 1.0f, 0.5f - 0.2f * f);
+        canvas.drawCircleF(48.0f + f * 1.37f, 32.0f - f * 0.81f, 0.7f + f * 1.9f, (i & 1) == 0, colour);
+        canvas.gradientRect(70, i * 4, 95, i * 4 + 5, (i & 1) != 0, colour, ~colour, colour * 3u, colour ^ 0x00FF00FFu);
+        canvas.copyPixels(i * 6 - 8, h - 12, i * 6 + 4, h + 2, layer.pixels, (i & 1) ? -21 : 21, (i & 2) ? -17 : 17,
+                          i % 5, i % 3);
+        drawImageRotated(10 + i * 4, 8, 40 + i * 4, 38, &canvas, &layer, 0.137f * f - 0.9f, 0.8f + 0.11f * f,
+                         0.3f * f - 1.0f, 0.5f - 0.2f * f);
         canvas.plotPoint(3.3f * f - 1.1f, 60.7f - 2.2f * f, colour);
         canvas.blendPixel(i * 7, i * 4, colour, i * 17);
     }

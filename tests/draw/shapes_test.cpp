@@ -66,8 +66,7 @@ TEST(Runs, FillRectVisitsRowsLeftToRightThroughTheChain) {
 TEST(Runs, OutlineOrderAndSinglePixelRows) {
     RecordingCanvas canvas;
     canvas.drawRect(0, 0, 2, 2, false, 1u);
-    const std::vector<std::pair<int, int>> outline = {{0, 0}, {1, 0}, {2, 0}, {2, 1},
-                                                      {0, 1}, {0, 2}, {1, 2}, {2, 2}};
+    const std::vector<std::pair<int, int>> outline = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}, {0, 2}, {1, 2}, {2, 2}};
     EXPECT_EQ(positions(canvas.pixels), outline);
 
     // A one-row outline draws its row twice, which shows under a blend.
@@ -157,8 +156,7 @@ TEST(DrawRectF, FractionalTopRowWeightsEndsAndMiddle) {
     // in full; the row of y1 = 3.0 itself is not reached from a fractional y0.
     GuardedCanvas g(6, 5, 0);
     g.canvas.drawRectF(1.0f, 0.5f, 4.0f, 3.0f, true, 0xFFu);
-    const std::uint32_t row0[6] = {0, mixColor(0xFFu, 0, g.canvas.gammaTable[126]), 0x7Fu, 0x7Fu, 0,
-                                   0};
+    const std::uint32_t row0[6] = {0, mixColor(0xFFu, 0, g.canvas.gammaTable[126]), 0x7Fu, 0x7Fu, 0, 0};
     for (int x = 0; x < 6; ++x) {
         EXPECT_EQ(g.at(x, 0), row0[x]) << x;
         for (int y = 1; y <= 2; ++y) {
@@ -235,8 +233,7 @@ TEST(DitherRandom, IsTheClassicGeneratorFromSeedOne) {
 TEST(GradientRect, EqualCornersGiveThatColour) {
     for (bool withAlpha : {false, true}) {
         GuardedCanvas g(9, 7, 0xFFFFFFFFu);
-        g.canvas.gradientRect(0, 0, 8, 6, withAlpha, 0xFF123456u, 0xFF123456u, 0xFF123456u,
-                              0xFF123456u);
+        g.canvas.gradientRect(0, 0, 8, 6, withAlpha, 0xFF123456u, 0xFF123456u, 0xFF123456u, 0xFF123456u);
         for (std::uint32_t p : g.pixels()) {
             EXPECT_EQ(p, withAlpha ? 0xFF123456u : 0x00123456u);
         }

@@ -138,9 +138,8 @@ int chainLength(const Canvas& canvas) {
 
 std::string describe(const Call& c, const std::vector<Stage>& stages, const char* font) {
     std::ostringstream out;
-    out << "box " << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1 << " flags " << std::hex
-        << c.flags << " colour " << c.colour << std::dec << " font " << font << " text of "
-        << c.text.size() << " bytes:";
+    out << "box " << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1 << " flags " << std::hex << c.flags
+        << " colour " << c.colour << std::dec << " font " << font << " text of " << c.text.size() << " bytes:";
     for (unsigned char ch : c.text.substr(0, 40))
         out << ' ' << static_cast<int>(ch);
     for (const Stage& s : stages)
@@ -202,18 +201,15 @@ TEST(TextPaths, DrawTextEqualsItsPassesThroughTheChain) {
             std::copy(initial.begin(), initial.end(), g->data());
         reference.canvas.fastPaths = false;
         bottomUpReference.fastPaths = false;
-        Canvas* all[] = {&fast.canvas, &rows.canvas, &reference.canvas, &bottomUp,
-                         &bottomUpReference};
+        Canvas* all[] = {&fast.canvas, &rows.canvas, &reference.canvas, &bottomUp, &bottomUpReference};
         for (Canvas* canvas : all)
             for (const Stage& s : stages)
                 canvas->pushOp(s.kind, s.param);
 
         const char* text = c.text.c_str();
-        const int want = drawTextInPasses(reference.canvas, c.x0, c.y0, c.x1, c.y1, text, font,
-                                          c.flags, c.colour);
+        const int want = drawTextInPasses(reference.canvas, c.x0, c.y0, c.x1, c.y1, text, font, c.flags, c.colour);
         drawTextInPasses(bottomUpReference, c.x0, c.y0, c.x1, c.y1, text, font, c.flags, c.colour);
-        EXPECT_EQ(drawText(fast.canvas, c.x0, c.y0, c.x1, c.y1, text, font, c.flags, c.colour),
-                  want);
+        EXPECT_EQ(drawText(fast.canvas, c.x0, c.y0, c.x1, c.y1, text, font, c.flags, c.colour), want);
         EXPECT_EQ(drawText(bottomUp, c.x0, c.y0, c.x1, c.y1, text, font, c.flags, c.colour), want);
         bool taken = false;
         if (!c.text.empty()) {
@@ -246,10 +242,9 @@ TEST(TextPaths, DrawTextEqualsItsPassesThroughTheChain) {
                     *bottomUp.address(x, y) != *bottomUpReference.address(x, y) ||
                     *bottomUpReference.address(x, y) != expected) {
                     if (++differing <= 3) {
-                        ADD_FAILURE() << "pixel " << x << "," << y << std::hex << ": passes "
-                                      << expected << " drawText " << fast.at(x, y) << " rows "
-                                      << fromRows << " bottom-up " << *bottomUp.address(x, y)
-                                      << " of " << *bottomUpReference.address(x, y);
+                        ADD_FAILURE() << "pixel " << x << "," << y << std::hex << ": passes " << expected
+                                      << " drawText " << fast.at(x, y) << " rows " << fromRows << " bottom-up "
+                                      << *bottomUp.address(x, y) << " of " << *bottomUpReference.address(x, y);
                     }
                 }
             }
@@ -265,9 +260,8 @@ TEST(TextPaths, DrawTextEqualsItsPassesThroughTheChain) {
 // down and right, clipped by the box's bottom row, then the text), over a
 // background whose top bytes are not clear.
 TEST(TextPaths, CaptionsAsLabelsDrawThem) {
-    const char* captions[] = {"waveform",   "oscillator mod",  "detune env.A", "12.5 %",
-                              "filter ",    " keytrack",       "a  b",         "~|}{",
-                              "inp.freq.B", "\x7F\x80\x01\xFF"};
+    const char* captions[] = {"waveform",  "oscillator mod", "detune env.A", "12.5 %",     "filter ",
+                              " keytrack", "a  b",           "~|}{",         "inp.freq.B", "\x7F\x80\x01\xFF"};
     const Font* fonts[] = {&defaultFont, &smallFont};
     Rng r(99);
     std::vector<std::uint32_t> initial(120 * 16);
@@ -288,10 +282,8 @@ TEST(TextPaths, CaptionsAsLabelsDrawThem) {
                 const int bottom = 13; // the box's last row
                 drawText(fast.canvas, x + 1, y + 1, right, bottom, caption, font, 0, 0);
                 drawText(fast.canvas, x, y, right, bottom, caption, font, 0, 0x00929292);
-                drawTextInPasses(reference.canvas, x + 1, y + 1, right, bottom, caption, font, 0,
-                                 0);
-                drawTextInPasses(reference.canvas, x, y, right, bottom, caption, font, 0,
-                                 0x00929292);
+                drawTextInPasses(reference.canvas, x + 1, y + 1, right, bottom, caption, font, 0, 0);
+                drawTextInPasses(reference.canvas, x, y, right, bottom, caption, font, 0, 0x00929292);
                 EXPECT_EQ(fast.pixels(), reference.pixels());
                 EXPECT_TRUE(fast.guardsIntact());
             }
@@ -337,8 +329,7 @@ TEST(TextPaths, AStripOrTextInTheCanvasIsReadAsThePassesReadIt) {
             // The text ends at a zero byte put in row 3.
             if (textInside)
                 g->data()[3 * w + 5] &= 0xFFFF00FFu;
-            const char* text =
-                textInside ? reinterpret_cast<const char*>(g->data()) : "strip in the canvas";
+            const char* text = textInside ? reinterpret_cast<const char*>(g->data()) : "strip in the canvas";
             if (g == &fast)
                 drawText(g->canvas, x0, y0, x0 + 300, y0 + 12, text, used, 0, colour);
             else

@@ -18,9 +18,7 @@ constexpr Color kInk = 0x00F0C040;
 // A canvas over its own pixel vector, filled with backgroundColor and ready to
 // draw.
 struct TextCanvas {
-    TextCanvas(int w, int h) : pixels(w * h, backgroundColor), canvas(w, h, pixels.data()), w(w) {
-        canvas.beginDraw();
-    }
+    TextCanvas(int w, int h) : pixels(w * h, backgroundColor), canvas(w, h, pixels.data()), w(w) { canvas.beginDraw(); }
     Color at(int x, int y) const { return pixels[y * w + x]; }
     // The smallest rectangle holding every pixel that differs from the
     // background; x1 and y1 exclusive, all -1 when nothing changed.
@@ -115,8 +113,7 @@ TEST(FontTest, TextWidthFollowsTheCharacterClasses) {
 
 TEST(TextTest, CentresTheTextAndReturnsTheWidthFromItsStart) {
     TextCanvas t(130, 24);
-    const int width =
-        drawText(t.canvas, 10, 0, 110, 20, "Ab c", nullptr, TextCenterH | TextCenterV, kInk);
+    const int width = drawText(t.canvas, 10, 0, 110, 20, "Ab c", nullptr, TextCenterH | TextCenterV, kInk);
     EXPECT_EQ(width, 62);
     // 'A' begins at x 48, and the text's rows start at y 5.
     const TextCanvas::Box b = t.changed();
@@ -193,8 +190,7 @@ TEST(TextTest, SpacesAndFittedBoxes) {
 
     // TextFitBox ignores the box's right edge and the centring.
     TextCanvas fit(60, 12);
-    EXPECT_EQ(drawText(fit.canvas, 2, 1, 3, 2, "Ab c", nullptr, TextFitBox | TextCenterH, kInk),
-              23);
+    EXPECT_EQ(drawText(fit.canvas, 2, 1, 3, 2, "Ab c", nullptr, TextFitBox | TextCenterH, kInk), 23);
     const TextCanvas::Box b = fit.changed();
     EXPECT_EQ(b.x0, 2);
     EXPECT_GT(b.x1, 2 + 20);

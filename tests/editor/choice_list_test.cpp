@@ -33,15 +33,13 @@ class ChoiceListTest : public PanelFixture {
   protected:
     // A choice of the panel's kind at the given window bounds.
     PopupButton* addChoiceAt(const Rect& bounds, int index) {
-        auto* button =
-            new PopupButton(&bounds, &editor->choiceListBuilder, &editor->parameterListener, index);
+        auto* button = new PopupButton(&bounds, &editor->choiceListBuilder, &editor->parameterListener, index);
         editor->rootView->adoptChild(button);
         return button;
     }
     // A click on the button opens its list and leaves it open.
     RadioGroup* open(PopupButton* button) {
-        click((button->bounds.left + button->bounds.right) / 2,
-              (button->bounds.top + button->bounds.bottom) / 2);
+        click((button->bounds.left + button->bounds.right) / 2, (button->bounds.top + button->bounds.bottom) / 2);
         editor->idle();
         auto* list = dynamic_cast<RadioGroup*>(button->popup);
         EXPECT_NE(list, nullptr);
@@ -85,11 +83,8 @@ TEST_F(ChoiceListTest, AFiveStepListOpensCentredUnderItsButtonInTwoColumns) {
 
     const std::vector<View*> items = childrenOf(list);
     ASSERT_EQ(items.size(), 5u);
-    const Rect cells[] = {{1, 143, 60, 155},
-                          {60, 143, 119, 155},
-                          {1, 155, 60, 167},
-                          {60, 155, 119, 167},
-                          {1, 167, 60, 179}};
+    const Rect cells[] = {
+        {1, 143, 60, 155}, {60, 143, 119, 155}, {1, 155, 60, 167}, {60, 155, 119, 167}, {1, 167, 60, 179}};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         auto* item = dynamic_cast<Label*>(items[i]);
@@ -156,9 +151,9 @@ TEST_F(ChoiceListTest, GlideModeItemsPastTheTableAreTheSynthesizers) {
     synth.automateParameter(89, 1.0f);
     RadioGroup* list = open(button);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(itemTexts(list), (std::vector<std::string>{"Follow", "Retain", "Voice",
-                                                         synth.engine().choiceText(97, 0.75f),
-                                                         synth.engine().choiceText(97, 1.0f)}));
+    EXPECT_EQ(itemTexts(list),
+              (std::vector<std::string>{"Follow", "Retain", "Voice", synth.engine().choiceText(97, 0.75f),
+                                        synth.engine().choiceText(97, 1.0f)}));
 }
 
 TEST_F(ChoiceListTest, ListsOfNoItemAndOfOneItem) {

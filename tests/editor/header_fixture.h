@@ -67,9 +67,8 @@ class HeaderFixture {
   public:
     // prepare may write files into the folder and change the settings before
     // the synthesizer is made.
-    explicit HeaderFixture(
-        const std::function<void(TempFolder&, SynthSettings&)>& prepare = {},
-        const std::function<std::unique_ptr<ReferenceSynth>(SynthSettings)>& make = {}) {
+    explicit HeaderFixture(const std::function<void(TempFolder&, SynthSettings&)>& prepare = {},
+                           const std::function<std::unique_ptr<ReferenceSynth>(SynthSettings)>& make = {}) {
         SynthSettings settings;
         settings.programFolder = folder.path;
         settings.waveFile = folder / "sample.wav";
@@ -121,14 +120,11 @@ class HeaderFixture {
     }
     void click(int x, int y) { press(x, y); }
     void clickCentre(const View* view) {
-        click((view->bounds.left + view->bounds.right) / 2,
-              (view->bounds.top + view->bounds.bottom) / 2);
+        click((view->bounds.left + view->bounds.right) / 2, (view->bounds.top + view->bounds.bottom) / 2);
     }
 
     // The control under the command listener with this tag.
-    Control* commandControl(int tag) const {
-        return findControl(editor->rootView, &editor->commandListener, tag);
-    }
+    Control* commandControl(int tag) const { return findControl(editor->rootView, &editor->commandListener, tag); }
 
     static std::string text(const Label* label) { return label && label->text ? label->text : ""; }
     std::string line1() const { return text(editor->infoLine1); }

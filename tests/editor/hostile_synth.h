@@ -21,14 +21,12 @@ class HostileSynth {
     explicit HostileSynth(int parameters) : parameterCount(parameters) {}
     virtual ~HostileSynth() = default; // entries 0 and 1
 
-#define HOSTILE_SLOT(n)                                                                            \
-    virtual void slot##n() {                                                                       \
-        ++fillerCalls;                                                                             \
+#define HOSTILE_SLOT(n)                                                                                                \
+    virtual void slot##n() {                                                                                           \
+        ++fillerCalls;                                                                                                 \
     }
-#define HOSTILE_SLOTS_5(a, b, c, d, e)                                                             \
-    HOSTILE_SLOT(a) HOSTILE_SLOT(b) HOSTILE_SLOT(c) HOSTILE_SLOT(d) HOSTILE_SLOT(e)
-#define HOSTILE_SLOTS_10(a)                                                                        \
-    HOSTILE_SLOTS_5(a##0, a##1, a##2, a##3, a##4) HOSTILE_SLOTS_5(a##5, a##6, a##7, a##8, a##9)
+#define HOSTILE_SLOTS_5(a, b, c, d, e) HOSTILE_SLOT(a) HOSTILE_SLOT(b) HOSTILE_SLOT(c) HOSTILE_SLOT(d) HOSTILE_SLOT(e)
+#define HOSTILE_SLOTS_10(a) HOSTILE_SLOTS_5(a##0, a##1, a##2, a##3, a##4) HOSTILE_SLOTS_5(a##5, a##6, a##7, a##8, a##9)
 
     HOSTILE_SLOT(2)
     virtual float getParameterValue(int index) { // 3

@@ -24,12 +24,8 @@ struct SynthShape {
 };
 
 const SynthShape shapes[] = {
-    {"fewer parameters than the panel", 40, 40},
-    {"no parameters", 0, 0},
-    {"a negative count", -5, -5},
-    {"the largest count", INT_MAX, INT_MAX},
-    {"a count that grows", 40, 500},
-    {"a count that shrinks", 300, 3},
+    {"fewer parameters than the panel", 40, 40}, {"no parameters", 0, 0},         {"a negative count", -5, -5},
+    {"the largest count", INT_MAX, INT_MAX},     {"a count that grows", 40, 500}, {"a count that shrinks", 300, 3},
 };
 
 TEST(HostileSynth, TheEditorLivesThroughEveryShapeOfSynthesizer) {
@@ -225,8 +221,7 @@ HeadlessInput pointerAt(const HeadlessWindow* window, int x, int y, bool left) {
 
 // A press at (x, y), one pass there, and the release at (toX, toY).
 void pressAndRelease(HeadlessWindow* window, int x, int y, int toX, int toY) {
-    const HeadlessInput later[] = {pointerAt(window, toX, toY, true),
-                                   pointerAt(window, toX, toY, false)};
+    const HeadlessInput later[] = {pointerAt(window, toX, toY, true), pointerAt(window, toX, toY, false)};
     window->setInput(pointerAt(window, x, y, true));
     window->setTimeline(later, 2);
     PointPayload pt = {x, y};

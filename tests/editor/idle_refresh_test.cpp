@@ -36,9 +36,8 @@ class IdleRefresh : public testing::Test {
 };
 
 TEST_F(IdleRefresh, NothingChangedMeansThreeQuestionsAndNothingShown) {
-    EXPECT_EQ(idleCalls(),
-              (Lines{"editor: idle()", "vendorCommand(CmdVoiceCount) -> 0",
-                     "vendorCommand(CmdVoiceHighlight) -> 0", "getProgramIndex() -> 0"}));
+    EXPECT_EQ(idleCalls(), (Lines{"editor: idle()", "vendorCommand(CmdVoiceCount) -> 0",
+                                  "vendorCommand(CmdVoiceHighlight) -> 0", "getProgramIndex() -> 0"}));
     EXPECT_EQ(header.window()->presentedCount(), 0);
     EXPECT_FALSE(voices()->dirty);
 }
@@ -84,8 +83,7 @@ TEST_F(IdleRefresh, AProgramChangedByTheSynthesizerReachesNumberNameAndSelector)
     header.synth->hostSelectProgram(9);
     header.synth->idleEditor();
     EXPECT_EQ(HeaderFixture::text(header.editor->programNumberLabel), "10");
-    EXPECT_EQ(HeaderFixture::text(header.editor->programNameLabel),
-              header.synth->engine().programName(9));
+    EXPECT_EQ(HeaderFixture::text(header.editor->programNameLabel), header.synth->engine().programName(9));
     EXPECT_EQ(header.editor->programSelector->getValue(), 9.0f);
     EXPECT_EQ(header.editor->lastProgram, 9);
 }

@@ -118,8 +118,7 @@ TEST_F(OpenCloseTest, ModalIdlePumpsSleepsIdlesTheSynthAndRepaints) {
 // closes the editor: the loop must find the editor closed, not crash.
 TEST_F(OpenCloseTest, ThePanelMayBeClosedFromInsideTheModalPump) {
     struct ClosingView : View {
-        ClosingView(const Rect* r, SynthEditor* editor)
-            : View(r, nullptr, nullptr), editor(editor) {}
+        ClosingView(const Rect* r, SynthEditor* editor) : View(r, nullptr, nullptr), editor(editor) {}
         bool mouseDown(ViewContext*, const PointPayload*) override {
             editor->close();
             return true;

@@ -34,8 +34,7 @@ class PanelDumpTest : public PanelFixture {
     const View& root() const { return *static_cast<const View*>(window()->userData); }
 
     // The first line that contains every one of parts, or "".
-    static std::string lineWith(const std::vector<std::string>& lines,
-                                const std::vector<std::string>& parts) {
+    static std::string lineWith(const std::vector<std::string>& lines, const std::vector<std::string>& parts) {
         for (const std::string& line : lines) {
             bool all = true;
             for (const std::string& part : parts)
@@ -71,8 +70,7 @@ TEST_F(PanelDumpTest, HasOneLinePerViewOfTheOpenPanel) {
 
 TEST_F(PanelDumpTest, FollowsTheTreeAsItChanges) {
     const std::vector<std::string> closed = dump();
-    const std::string button =
-        lineWith(closed, {R"("class":"PopupButton","bounds":[28,105,114,117])"});
+    const std::string button = lineWith(closed, {R"("class":"PopupButton","bounds":[28,105,114,117])"});
     ASSERT_NE(button, "");
     EXPECT_NE(button.find(R"("popupOpen":false)"), std::string::npos);
 
@@ -81,8 +79,8 @@ TEST_F(PanelDumpTest, FollowsTheTreeAsItChanges) {
     const std::vector<std::string> open = dump();
     EXPECT_EQ(static_cast<int>(open.size()), viewCount(root()));
     EXPECT_GT(open.size(), closed.size()) << "the popup's views join the tree";
-    EXPECT_NE(lineWith(open, {R"("class":"PopupButton","bounds":[28,105,114,117])",
-                              R"("focused":true)", R"("popupOpen":true)"}),
+    EXPECT_NE(lineWith(open, {R"("class":"PopupButton","bounds":[28,105,114,117])", R"("focused":true)",
+                              R"("popupOpen":true)"}),
               "");
     // The popup is the root's newest child, so the last at depth 1.
     std::string lastTop;

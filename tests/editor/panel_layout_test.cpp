@@ -196,9 +196,7 @@ class PanelLayoutTest : public PanelFixture {
   protected:
     int stepsOf(int index) {
         ParameterProperties properties = {};
-        return synth.readParameterProperties(index, &properties)
-                   ? properties.maximum - properties.minimum
-                   : 0;
+        return synth.readParameterProperties(index, &properties) ? properties.maximum - properties.minimum : 0;
     }
 
     // Caption rows: grey text on a flat dark bevel.
@@ -261,8 +259,7 @@ class PanelLayoutTest : public PanelFixture {
     }
 
     // The button of a choice, its value label and the label's arrow.
-    void expectChoiceButton(const PopupButton* button, int index, int x, int y, int width,
-                            Color frameColor) {
+    void expectChoiceButton(const PopupButton* button, int index, int x, int y, int width, Color frameColor) {
         ASSERT_NE(button, nullptr);
         expectBounds(button, x, y, x + width, y + 12);
         EXPECT_EQ(button->tag, index);
@@ -542,8 +539,7 @@ TEST_F(PanelLayoutTest, EveryViewOfTheHeaderAndThePagesInDrawingOrder) {
 }
 
 TEST_F(PanelLayoutTest, EveryParameterIsBoundOnceAndOnlyChoicesHaveValueLabels) {
-    const std::set<int> choices = {1,  7,  9,  10, 15, 16, 23, 39, 40, 51,
-                                   55, 64, 71, 75, 77, 80, 83, 85, 88, 97};
+    const std::set<int> choices = {1, 7, 9, 10, 15, 16, 23, 39, 40, 51, 55, 64, 71, 75, 77, 80, 83, 85, 88, 97};
     std::set<const Control*> distinct;
     for (int i = 0; i < parameterTableSize; ++i) {
         SCOPED_TRACE(i);
@@ -562,8 +558,7 @@ TEST_F(PanelLayoutTest, OnePageIsShownAndItsTabMarked) {
             SCOPED_TRACE(i);
             EXPECT_EQ(editor->pages[i]->visible, i == shown);
             EXPECT_EQ(editor->pageTabs[i]->color == colorAccent, i == shown);
-            EXPECT_EQ(editor->pageTabs[i]->caption->textColor,
-                      i == shown ? colorGrey10 : colorGrey57);
+            EXPECT_EQ(editor->pageTabs[i]->caption->textColor, i == shown ? colorGrey10 : colorGrey57);
         }
     };
     expectShown(0);
@@ -593,8 +588,8 @@ TEST_F(PanelLayoutTest, APageSwitchRepaintsThePageAndTheTwoTabs) {
     std::set<std::tuple<int, int, int, int>> areas;
     for (const PresentedRect& r : shown)
         areas.insert({r.x0, r.y0, r.x1, r.y1});
-    EXPECT_EQ(areas, (std::set<std::tuple<int, int, int, int>>{
-                         {5, 162, 86, 183}, {5, 202, 86, 223}, {96, 162, 671, 381}}));
+    EXPECT_EQ(areas,
+              (std::set<std::tuple<int, int, int, int>>{{5, 162, 86, 183}, {5, 202, 86, 223}, {96, 162, 671, 381}}));
 }
 
 } // namespace

@@ -44,8 +44,7 @@ TEST_F(ParameterBindingTest, AChoiceSendsItsItemAsAFractionOfItsSteps) {
     EXPECT_STREQ(editor->infoLine1->text, parameterName(9).c_str());
     EXPECT_STREQ(editor->infoLine2->text, parameterDisplay(9).c_str());
     // The value text follows once the synthesizer tells the editor back.
-    EXPECT_EQ(logged("editor: setParameter(9"),
-              (std::vector<std::string>{"editor: setParameter(9, 0.75)"}));
+    EXPECT_EQ(logged("editor: setParameter(9"), (std::vector<std::string>{"editor: setParameter(9, 0.75)"}));
     EXPECT_STREQ(editor->valueLabels[9]->text, parameterDisplay(9).c_str());
 }
 
@@ -59,8 +58,7 @@ TEST_F(ParameterBindingTest, ASliderWithFewStepsSendsItsValueUnchanged) {
     editor->idle();
     // The filter frequency slider is (116, 308, 196, 320): the middle is 0.5.
     click(156, 314);
-    EXPECT_EQ(sentValues(41), (std::vector<float>{0.0f, 0.5f}))
-        << "the drag's start, then the jump to the pointer";
+    EXPECT_EQ(sentValues(41), (std::vector<float>{0.0f, 0.5f})) << "the drag's start, then the jump to the pointer";
 }
 
 TEST_F(ParameterBindingTest, TheSynthesizerMovesControlsWithoutBeingToldBack) {

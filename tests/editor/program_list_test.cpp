@@ -20,8 +20,8 @@ std::vector<Label*> itemsOf(View* list) {
 }
 
 int count(const Lines& lines, const std::string& prefix) {
-    return static_cast<int>(std::count_if(
-        lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 class ProgramList : public testing::Test {
@@ -77,9 +77,8 @@ TEST_F(ProgramList, ChoosingProgram5SetsItAndShowsItsName) {
     const std::string name = header.synth->engine().programName(5);
     EXPECT_EQ(header.line1(), "Set Program #6");
     EXPECT_EQ(header.line2(), name);
-    EXPECT_EQ(spy.synthCalls(),
-              (Lines{"selectProgram(5)", "readProgramNameAt(0, 5) -> true " + logText(name.c_str()),
-                     "notifyDisplayChanged()"}));
+    EXPECT_EQ(spy.synthCalls(), (Lines{"selectProgram(5)", "readProgramNameAt(0, 5) -> true " + logText(name.c_str()),
+                                       "notifyDisplayChanged()"}));
     header.synth->idleEditor();
     EXPECT_EQ(header.synth->getProgramIndex(), 5);
     EXPECT_EQ(HeaderFixture::text(header.editor->programNumberLabel), "6");

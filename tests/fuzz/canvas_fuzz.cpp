@@ -94,8 +94,7 @@ Call readCall(Bytes& in) {
     return c;
 }
 
-void draw(Canvas& canvas, const Call& c, const std::vector<std::uint32_t>& source,
-          const Image& layer) {
+void draw(Canvas& canvas, const Call& c, const std::vector<std::uint32_t>& source, const Image& layer) {
     switch (c.op) {
     case 0:
         canvas.hLine(c.a, c.b, c.c, c.colour);
@@ -116,23 +115,20 @@ void draw(Canvas& canvas, const Call& c, const std::vector<std::uint32_t>& sourc
         canvas.drawRectF(c.fa, c.fb, c.fc, c.fd, (c.extra & 1) != 0, c.colour);
         break;
     case 6:
-        canvas.drawCircleF(c.fa, c.fb, static_cast<float>(c.extra) / 8.0f, (c.extra & 1) != 0,
-                           c.colour);
+        canvas.drawCircleF(c.fa, c.fb, static_cast<float>(c.extra) / 8.0f, (c.extra & 1) != 0, c.colour);
         break;
     case 7:
-        canvas.gradientRect(c.a, c.b, c.c, c.d, (c.extra & 1) != 0, c.colour, ~c.colour,
-                            c.colour * 7u, c.colour ^ 0x00FF00FFu);
+        canvas.gradientRect(c.a, c.b, c.c, c.d, (c.extra & 1) != 0, c.colour, ~c.colour, c.colour * 7u,
+                            c.colour ^ 0x00FF00FFu);
         break;
     case 8:
     case 9:
-        canvas.copyPixels(c.a, c.b, c.c, c.d, source.data(), (c.extra & 1) ? -16 : 16,
-                          (c.extra & 2) ? -16 : 16, (c.extra >> 2) % 20 - 2,
-                          static_cast<int>(c.colour % 20) - 2);
+        canvas.copyPixels(c.a, c.b, c.c, c.d, source.data(), (c.extra & 1) ? -16 : 16, (c.extra & 2) ? -16 : 16,
+                          (c.extra >> 2) % 20 - 2, static_cast<int>(c.colour % 20) - 2);
         break;
     case 10:
-        drawImageRotated(c.a, c.b, c.a + c.extra % 40, c.b + c.extra / 6, &canvas, &layer,
-                         c.fc / 16.0f, 0.25f + static_cast<float>(c.extra) / 64.0f, c.fd / 32.0f,
-                         c.fa / 32.0f);
+        drawImageRotated(c.a, c.b, c.a + c.extra % 40, c.b + c.extra / 6, &canvas, &layer, c.fc / 16.0f,
+                         0.25f + static_cast<float>(c.extra) / 64.0f, c.fd / 32.0f, c.fa / 32.0f);
         break;
     case 11:
         canvas.putPixel(c.a, c.b, c.colour);

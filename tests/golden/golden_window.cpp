@@ -53,9 +53,8 @@ bool readScript(const std::string& path, std::vector<ScriptStep>& steps, std::st
 
 // The headless screen after the opening and after each step, each time
 // after an idle, as the host would have idled in between.
-bool headlessFrames(ReferenceSynth& synth, LoadedEditor& loaded,
-                    const std::vector<ScriptStep>& steps, std::vector<Frame>& frames,
-                    std::string& error) {
+bool headlessFrames(ReferenceSynth& synth, LoadedEditor& loaded, const std::vector<ScriptStep>& steps,
+                    std::vector<Frame>& frames, std::string& error) {
     HeadlessSession session(synth, loaded.width(), loaded.height());
     session.open();
     auto capture = [&] {
@@ -74,9 +73,7 @@ bool headlessFrames(ReferenceSynth& synth, LoadedEditor& loaded,
 std::string withoutExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     const std::size_t slash = path.find_last_of("/\\");
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash)
-               ? path.substr(0, dot)
-               : path;
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
 }
 
 } // namespace
@@ -93,8 +90,7 @@ int main(int argc, char** argv) {
     std::vector<ScriptStep> steps;
     // The options after the two paths, as vorn-host reads them.
     argv[2] = argv[0];
-    if (!parseOptions(argc - 2, argv + 2, options, error) ||
-        !readScript(scriptPath, steps, error)) {
+    if (!parseOptions(argc - 2, argv + 2, options, error) || !readScript(scriptPath, steps, error)) {
         std::fprintf(stderr, "golden_window: %s\n", error.c_str());
         return 2;
     }
@@ -118,8 +114,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "golden_window: %s\n", error.c_str());
         return 2;
     }
-    top = createTopWindow(("golden_window " + scriptPath).c_str(), loaded.width(), loaded.height(),
-                          error);
+    top = createTopWindow(("golden_window " + scriptPath).c_str(), loaded.width(), loaded.height(), error);
     if (!top || !synth.openEditor(top->parentHandle())) {
         std::fprintf(stderr, "golden_window: no window: %s\n", error.c_str());
         return 2;
@@ -146,13 +141,12 @@ int main(int argc, char** argv) {
     }
     if (passed)
         return 0;
-    std::fprintf(stderr, "golden_window: %s, %s; the window's picture is in %s\n",
-                 scriptPath.c_str(), driver.failure().c_str(), outPath.c_str());
+    std::fprintf(stderr, "golden_window: %s, %s; the window's picture is in %s\n", scriptPath.c_str(),
+                 driver.failure().c_str(), outPath.c_str());
     if (const Frame* missed = driver.missed()) {
         const std::string expectedPath = withoutExtension(outPath) + "-expected.png";
         if (writePngFile(expectedPath, missed->data(), loaded.width(), loaded.height(), error))
-            std::fprintf(stderr, "golden_window: the headless screen at that point is in %s\n",
-                         expectedPath.c_str());
+            std::fprintf(stderr, "golden_window: the headless screen at that point is in %s\n", expectedPath.c_str());
     }
     return 1;
 }

@@ -22,8 +22,7 @@ void Host::run(const std::atomic<bool>& stop) {
             idles += 1;
             nextIdle = now + idlePeriod;
         }
-        const auto untilIdle =
-            std::chrono::duration_cast<std::chrono::microseconds>(nextIdle - Clock::now());
+        const auto untilIdle = std::chrono::duration_cast<std::chrono::microseconds>(nextIdle - Clock::now());
         window.wait(std::max(untilIdle, std::chrono::microseconds(0)));
     }
 }

@@ -52,8 +52,7 @@ class Win32RealWindow : public RealWindow {
         HDC windowContext = GetDC(editor);
         HDC memoryContext = CreateCompatibleDC(windowContext);
         HGDIOBJ previous = SelectObject(memoryContext, section);
-        const bool copied =
-            BitBlt(memoryContext, 0, 0, width, height, windowContext, 0, 0, SRCCOPY) != 0;
+        const bool copied = BitBlt(memoryContext, 0, 0, width, height, windowContext, 0, 0, SRCCOPY) != 0;
         GdiFlush();
         if (copied) {
             std::memcpy(pixels, bits, static_cast<std::size_t>(width) * height * 4);
@@ -84,19 +83,18 @@ std::unique_ptr<RealWindow> openRealWindow(void* hostWindow) {
 // file with xdotool's exit status behind, and this waits for the file.
 bool xdotool(const std::string& arguments) {
     static int calls = 0;
-    const std::string mark = "/tmp/vorn-golden-xdotool-" + std::to_string(GetCurrentProcessId()) +
-                             "-" + std::to_string(++calls);
+    const std::string mark =
+        "/tmp/vorn-golden-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++calls);
     std::string windowsMark = "Z:" + mark;
     for (char& c : windowsMark)
         if (c == '/')
             c = '\\';
-    std::string command = "/bin/sh -c \"/usr/bin/xdotool " + arguments + "; echo $? >" + mark +
-                          ".part; mv " + mark + ".part " + mark + "\"";
+    std::string command = "/bin/sh -c \"/usr/bin/xdotool " + arguments + "; echo $? >" + mark + ".part; mv " + mark +
+                          ".part " + mark + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

@@ -38,8 +38,7 @@ class X11RealWindow : public RealWindow {
         if (children)
             XFree(children);
         XWindowAttributes attributes;
-        return editor && XGetWindowAttributes(display, editor, &attributes) &&
-               attributes.map_state == IsViewable;
+        return editor && XGetWindowAttributes(display, editor, &attributes) && attributes.map_state == IsViewable;
     }
 
     void origin(int& x, int& y) override {
@@ -53,8 +52,7 @@ class X11RealWindow : public RealWindow {
         int windowX = 0;
         int windowY = 0;
         unsigned int mask = 0;
-        XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX,
-                      &windowY, &mask);
+        XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask);
     }
 
     void screenSize(int& width, int& height) override {
@@ -63,18 +61,16 @@ class X11RealWindow : public RealWindow {
     }
 
     bool read(std::uint32_t* pixels, int width, int height) override {
-        XImage* image = XGetImage(display, editor, 0, 0, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        XImage* image = XGetImage(display, editor, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                  AllPlanes, ZPixmap);
         if (!image)
             return false;
         // The module presents 0x..RRGGBB pixels as they are, which only a
         // visual with these masks shows as the colours meant.
-        const bool plain =
-            image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+        const bool plain = image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
         for (int y = 0; plain && y < height; ++y)
             for (int x = 0; x < width; ++x)
-                pixels[y * width + x] =
-                    static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+                pixels[y * width + x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
         XDestroyImage(image);
         return plain;
     }
@@ -93,8 +89,7 @@ void prepareWindowSystem() {
 }
 
 std::unique_ptr<RealWindow> openRealWindow(void* hostWindow) {
-    return std::make_unique<X11RealWindow>(
-        static_cast<::Window>(reinterpret_cast<std::uintptr_t>(hostWindow)));
+    return std::make_unique<X11RealWindow>(static_cast<::Window>(reinterpret_cast<std::uintptr_t>(hostWindow)));
 }
 
 bool xdotool(const std::string& arguments) {

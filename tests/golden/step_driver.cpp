@@ -30,10 +30,9 @@ bool StepDriver::run(const std::vector<ScriptStep>& steps, const std::vector<Fra
     int screenWidth = 0;
     int screenHeight = 0;
     window.screenSize(screenWidth, screenHeight);
-    if (originX < 0 || originY < 0 || originX + width > screenWidth ||
-        originY + height > screenHeight)
-        return fail("the editor's window at " + std::to_string(originX) + ", " +
-                    std::to_string(originY) + " is not wholly on the screen");
+    if (originX < 0 || originY < 0 || originX + width > screenWidth || originY + height > screenHeight)
+        return fail("the editor's window at " + std::to_string(originX) + ", " + std::to_string(originY) +
+                    " is not wholly on the screen");
     // Away from the window, so that nothing under the pointer reacts
     // before the script moves it.
     if (!movePointer(screenWidth - 1, screenHeight - 1) || !shows(frames[0], "the opened panel"))
@@ -54,8 +53,7 @@ bool StepDriver::perform(const ScriptStep& step, const std::string& where) {
         return gesture(step, where);
     case ActWait: {
         const long from = host.idles;
-        return until(std::to_string(step.number) + " idles",
-                     [&] { return host.idles >= from + step.number; });
+        return until(std::to_string(step.number) + " idles", [&] { return host.idles >= from + step.number; });
     }
     case ActAutomate:
         return host.call([&] { synth.automateParameter(step.number, step.value); }, stepDeadline) ||
@@ -73,9 +71,7 @@ bool StepDriver::perform(const ScriptStep& step, const std::string& where) {
 // editor has taken the one before: a pass of the tracking loop has seen
 // it, or, for a press nothing takes, two idles have gone by.
 bool StepDriver::gesture(const ScriptStep& step, const std::string& where) {
-    auto keyed = [](const ScriptPass& pass) {
-        return pass.keys.ctrl || pass.keys.shift || pass.keys.alt;
-    };
+    auto keyed = [](const ScriptPass& pass) { return pass.keys.ctrl || pass.keys.shift || pass.keys.alt; };
     bool anyKeys = keyed(step.release);
     for (const ScriptPass& pass : step.held)
         anyKeys = anyKeys || keyed(pass);
@@ -86,17 +82,15 @@ bool StepDriver::gesture(const ScriptStep& step, const std::string& where) {
         return false;
     const long idlesBefore = host.idles;
     const long passesBefore = synth.passes;
-    if (!tool("mousedown 1") || !until("the press to be taken", [&] {
-            return synth.passes > passesBefore || host.idles >= idlesBefore + 2;
-        }))
+    if (!tool("mousedown 1") ||
+        !until("the press to be taken", [&] { return synth.passes > passesBefore || host.idles >= idlesBefore + 2; }))
         return false;
     // Inside a tracking loop no idle completes; one that does means the
     // loop is over (or never began).
     const long idlesInLoop = host.idles;
     auto nextPass = [&] {
         const long target = synth.passes + 1;
-        return until("a pass of the tracking loop",
-                     [&] { return synth.passes >= target || host.idles > idlesInLoop; });
+        return until("a pass of the tracking loop", [&] { return synth.passes >= target || host.idles > idlesInLoop; });
     };
     ScriptPoint at = step.held.front().at;
     for (std::size_t i = 1; i < step.held.size(); ++i) {
@@ -149,10 +143,9 @@ bool StepDriver::shows(const Frame& frame, const std::string& what) {
         }
         if (Clock::now() > end) {
             expected = &frame;
-            return fail("the window did not show " + what + " within " +
-                        std::to_string(stepDeadline.count()) + " s: " +
-                        (differing < 0 ? std::string("it could not be read")
-                                       : std::to_string(differing) + " pixels differ"));
+            return fail(
+                "the window did not show " + what + " within " + std::to_string(stepDeadline.count()) + " s: " +
+                (differing < 0 ? std::string("it could not be read") : std::to_string(differing) + " pixels differ"));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -164,8 +157,7 @@ bool StepDriver::until(const std::string& what, const std::function<bool()>& don
     const Clock::time_point end = Clock::now() + stepDeadline;
     while (!done()) {
         if (Clock::now() > end)
-            return fail("waited " + std::to_string(stepDeadline.count()) + " s in vain for " +
-                        what);
+            return fail("waited " + std::to_string(stepDeadline.count()) + " s in vain for " + what);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;

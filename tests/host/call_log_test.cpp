@@ -63,16 +63,13 @@ TEST(CallLog, OneLinePerCallWithArgumentsAndResult) {
     synth.vendorCommand(1, CmdVoiceCount, 0, 0);
     synth.vendorCommand(VendorTag, CmdLoadInstrument, 0, 0);
 
-    EXPECT_EQ(
-        synth.callLog().lines(),
-        (Lines{"getParameterValue(3) -> 0.5", "changeParameter(41, 0.25)",
-               "readParameterName(41) -> \"filter frequency\"",
-               "readParameterDisplay(41) -> \"112 Hz\"",
-               "vendorCommand(CmdChoiceText, parameter 16, value 0.428571433) -> 1 \"square\"",
-               "vendorCommand(CmdVoiceCount) -> 0", "readParameterProperties(16) -> true 0..8",
-               "selectProgram(2)", "getProgramIndex() -> 2",
-               "readProgramNameAt(0, 200) -> false \"\"", "vendorCommand(tag 0x1, command 6) -> 0",
-               "vendorCommand(CmdLoadInstrument) -> 0x4100"}));
+    EXPECT_EQ(synth.callLog().lines(),
+              (Lines{"getParameterValue(3) -> 0.5", "changeParameter(41, 0.25)",
+                     "readParameterName(41) -> \"filter frequency\"", "readParameterDisplay(41) -> \"112 Hz\"",
+                     "vendorCommand(CmdChoiceText, parameter 16, value 0.428571433) -> 1 \"square\"",
+                     "vendorCommand(CmdVoiceCount) -> 0", "readParameterProperties(16) -> true 0..8",
+                     "selectProgram(2)", "getProgramIndex() -> 2", "readProgramNameAt(0, 200) -> false \"\"",
+                     "vendorCommand(tag 0x1, command 6) -> 0", "vendorCommand(CmdLoadInstrument) -> 0x4100"}));
 }
 
 // Two values the synthesizer can tell apart never share a line in the log.
@@ -131,9 +128,8 @@ TEST(CallLog, EditorCallsAndHostActionsAreMarked) {
     synth.automateParameter(41, 0.5f);
     synth.idleEditor();
     EXPECT_EQ(synth.callLog().lines(),
-              (Lines{"changeParameter(16, 1)", "editor: setParameter(16, 1)",
-                     "host: automateParameter(41, 0.5)", "editor: setParameter(41, 0.5)",
-                     "editor: idle()"}));
+              (Lines{"changeParameter(16, 1)", "editor: setParameter(16, 1)", "host: automateParameter(41, 0.5)",
+                     "editor: setParameter(41, 0.5)", "editor: idle()"}));
     EXPECT_EQ(editor->received, (std::vector<std::pair<int, float>>{{16, 1.0f}, {41, 0.5f}}));
     EXPECT_EQ(editor->idles, 1);
 
@@ -164,9 +160,8 @@ TEST(CallLog, AVoiceModeChangeAlsoRenamesTheGlideLogicValue) {
     auto* editor = new RecordingEditor(&synth, &deleted);
     synth.changeParameter(VoiceModeParameter, 0.0f);
     EXPECT_EQ(editor->received,
-              (std::vector<std::pair<int, float>>{
-                  {VoiceModeParameter, 0.0f},
-                  {GlideLogicParameter, synth.engine().value(GlideLogicParameter)}}));
+              (std::vector<std::pair<int, float>>{{VoiceModeParameter, 0.0f},
+                                                  {GlideLogicParameter, synth.engine().value(GlideLogicParameter)}}));
     synth.deleteEditor();
 }
 

@@ -16,8 +16,7 @@ namespace {
 // Parameters the editor's panel shows as knobs, choices and switches; every
 // other panel parameter is a slider.
 const std::set<int> knobs = {0, 2, 3, 4, 5, 6};
-const std::set<int> choices = {1,  7,  9,  10, 15, 16, 23, 39, 40, 51,
-                               55, 64, 71, 75, 77, 80, 83, 85, 88, 97};
+const std::set<int> choices = {1, 7, 9, 10, 15, 16, 23, 39, 40, 51, 55, 64, 71, 75, 77, 80, 83, 85, 88, 97};
 const std::set<int> switches = {34, 36, 37, 65, 72, 78, 86};
 constexpr int PanelParameters = 106;
 
@@ -25,9 +24,7 @@ class Parameters : public ::testing::Test {
   protected:
     int steps(int index) {
         ParameterProperties properties;
-        return synth.readParameterProperties(index, &properties)
-                   ? properties.maximum - properties.minimum
-                   : 0;
+        return synth.readParameterProperties(index, &properties) ? properties.maximum - properties.minimum : 0;
     }
 
     std::string display(int index, float value) {
@@ -47,8 +44,7 @@ class Parameters : public ::testing::Test {
     float defaultValue(int index) {
         float value = 0.0f;
         DefaultValueRequest request{index, &value};
-        synth.vendorCommand(VendorTag, CmdDefaultValue, reinterpret_cast<std::intptr_t>(&request),
-                            0);
+        synth.vendorCommand(VendorTag, CmdDefaultValue, reinterpret_cast<std::intptr_t>(&request), 0);
         return value;
     }
 
@@ -117,24 +113,19 @@ TEST_P(DisplayTexts, ReadAsAUserExpects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DisplayTexts,
-    ::testing::Values(DisplayCase{0, 0.0f, "-inf dB"}, DisplayCase{0, 0.5f, "-6.0 dB"},
-                      DisplayCase{0, 0.70710678f, "0.0 dB"}, DisplayCase{4, 0.5f, "center"},
-                      DisplayCase{4, 0.0f, "L 100"}, DisplayCase{4, 0.75f, "R 50"},
-                      DisplayCase{17, 0.75f, "+50 %"}, DisplayCase{17, 0.25f, "-50 %"},
-                      DisplayCase{17, 0.5f, "0 %"}, DisplayCase{33, 0.8f, "80 %"},
-                      DisplayCase{27, 0.5f, "0 st"}, DisplayCase{27, 31.0f / 48.0f, "+7 st"},
-                      DisplayCase{90, 0.0f, "-24 st"}, DisplayCase{93, 1.0f, "24 st"},
-                      DisplayCase{28, 0.6f, "+20 ct"}, DisplayCase{41, 0.0f, "20.0 Hz"},
-                      DisplayCase{41, 0.5f, "632 Hz"}, DisplayCase{41, 1.0f, "20.00 kHz"},
-                      DisplayCase{73, 0.0f, "0.02 Hz"}, DisplayCase{59, 0.0f, "0.00 ms"},
-                      DisplayCase{59, 0.5f, "1.25 s"}, DisplayCase{105, 1.0f, "500 ms"},
-                      DisplayCase{16, 0.0f, "sine"}, DisplayCase{16, 1.0f, "wave"},
-                      DisplayCase{39, 4.0f / 7.0f, "bandpass"}, DisplayCase{34, 0.0f, "off"},
-                      DisplayCase{34, 1.0f, "on"}, DisplayCase{89, 0.0f, "mono"},
-                      DisplayCase{89, 0.1f, "poly 2"}, DisplayCase{89, 1.0f, "poly 32"},
-                      DisplayCase{94, 0.0f, "pitch"}, DisplayCase{94, 0.3f, "pitch 70 / filter 30"},
-                      DisplayCase{98, 1.0f, "filter"}, DisplayCase{101, 0.0f, "1 voice"},
-                      DisplayCase{101, 1.0f, "16 voices"}, DisplayCase{106, 2.0f, "100 %"}));
+    ::testing::Values(
+        DisplayCase{0, 0.0f, "-inf dB"}, DisplayCase{0, 0.5f, "-6.0 dB"}, DisplayCase{0, 0.70710678f, "0.0 dB"},
+        DisplayCase{4, 0.5f, "center"}, DisplayCase{4, 0.0f, "L 100"}, DisplayCase{4, 0.75f, "R 50"},
+        DisplayCase{17, 0.75f, "+50 %"}, DisplayCase{17, 0.25f, "-50 %"}, DisplayCase{17, 0.5f, "0 %"},
+        DisplayCase{33, 0.8f, "80 %"}, DisplayCase{27, 0.5f, "0 st"}, DisplayCase{27, 31.0f / 48.0f, "+7 st"},
+        DisplayCase{90, 0.0f, "-24 st"}, DisplayCase{93, 1.0f, "24 st"}, DisplayCase{28, 0.6f, "+20 ct"},
+        DisplayCase{41, 0.0f, "20.0 Hz"}, DisplayCase{41, 0.5f, "632 Hz"}, DisplayCase{41, 1.0f, "20.00 kHz"},
+        DisplayCase{73, 0.0f, "0.02 Hz"}, DisplayCase{59, 0.0f, "0.00 ms"}, DisplayCase{59, 0.5f, "1.25 s"},
+        DisplayCase{105, 1.0f, "500 ms"}, DisplayCase{16, 0.0f, "sine"}, DisplayCase{16, 1.0f, "wave"},
+        DisplayCase{39, 4.0f / 7.0f, "bandpass"}, DisplayCase{34, 0.0f, "off"}, DisplayCase{34, 1.0f, "on"},
+        DisplayCase{89, 0.0f, "mono"}, DisplayCase{89, 0.1f, "poly 2"}, DisplayCase{89, 1.0f, "poly 32"},
+        DisplayCase{94, 0.0f, "pitch"}, DisplayCase{94, 0.3f, "pitch 70 / filter 30"}, DisplayCase{98, 1.0f, "filter"},
+        DisplayCase{101, 0.0f, "1 voice"}, DisplayCase{101, 1.0f, "16 voices"}, DisplayCase{106, 2.0f, "100 %"}));
 
 TEST_F(Parameters, GlideLogicNamesFollowTheVoiceMode) {
     synth.changeParameter(VoiceModeParameter, 0.0f);

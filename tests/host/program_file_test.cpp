@@ -65,8 +65,7 @@ TEST_F(ProgramFiles, BankRoundTripRestoresEveryProgram) {
 TEST_F(ProgramFiles, SavedFileIsTheDocumentedText) {
     ASSERT_EQ(run(CmdSaveInstrument), FileOk);
     const std::string text = folder.read("program.vornprog");
-    EXPECT_EQ(
-        text.rfind("vorn program\nversion 1\nname " + synth.engine().programName(0) + "\n", 0), 0u);
+    EXPECT_EQ(text.rfind("vorn program\nversion 1\nname " + synth.engine().programName(0) + "\n", 0), 0u);
     EXPECT_NE(text.find("\nparameter 107 "), std::string::npos);
 }
 
@@ -106,23 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, BadFiles,
     ::testing::Values(
         BadFile{"future version", "version 2\n", FileUnsupportedVersion, FileUnsupportedVersion},
-        BadFile{"version zero", "version 0\nname x\n", FileUnsupportedVersion,
-                FileUnsupportedVersion},
+        BadFile{"version zero", "version 0\nname x\n", FileUnsupportedVersion, FileUnsupportedVersion},
         BadFile{"no version", "name x\n", FileMalformed, FileMalformed},
-        BadFile{"value above 1", "version 1\nprogram 0\nparameter 41 1.5\n", FileMalformed,
-                FileMalformed},
-        BadFile{"index past the parameters", "version 1\nprogram 0\nparameter 108 0.5\n",
-                FileMalformed, FileMalformed},
-        BadFile{"not a number", "version 1\nprogram 0\nparameter 41 loud\n", FileMalformed,
-                FileMalformed},
-        BadFile{"unknown line", "version 1\nprogram 0\ncolour red\n", FileMalformed,
-                FileMalformed}));
+        BadFile{"value above 1", "version 1\nprogram 0\nparameter 41 1.5\n", FileMalformed, FileMalformed},
+        BadFile{"index past the parameters", "version 1\nprogram 0\nparameter 108 0.5\n", FileMalformed, FileMalformed},
+        BadFile{"not a number", "version 1\nprogram 0\nparameter 41 loud\n", FileMalformed, FileMalformed},
+        BadFile{"unknown line", "version 1\nprogram 0\ncolour red\n", FileMalformed, FileMalformed}));
 
 // The editor reads every 0x40xx of a bank load as a version fault, so only
 // the version may use that range.
 TEST_F(ProgramFiles, OnlyTheVersionFaultOfABankIsIn0x40xx) {
-    for (const int code :
-         {FileNotFound, FileNotVorn, FileMalformed, FileWriteFailed, FileUnreadable})
+    for (const int code : {FileNotFound, FileNotVorn, FileMalformed, FileWriteFailed, FileUnreadable})
         EXPECT_NE(code & 0xFF00, 0x4000) << std::hex << code;
     EXPECT_EQ(FileUnsupportedVersion, 0x4003);
 }
@@ -179,8 +172,8 @@ TEST(ProgramFileNames, OutsideTheFolderAreRefused) {
     TempFolder elsewhere;
     elsewhere.write("program.vornprog", "vorn program\nversion 1\nname Stolen\n");
     for (const std::filesystem::path& name :
-         {std::filesystem::path("../x.vornprog"), std::filesystem::path("sub/../../x"),
-          elsewhere / "program.vornprog", std::filesystem::path("."), std::filesystem::path()}) {
+         {std::filesystem::path("../x.vornprog"), std::filesystem::path("sub/../../x"), elsewhere / "program.vornprog",
+          std::filesystem::path("."), std::filesystem::path()}) {
         SynthSettings settings;
         settings.programFolder = folder.path;
         settings.programFile = name;

@@ -13,9 +13,7 @@ namespace {
 
 class Synth : public ::testing::Test {
   protected:
-    int command(int command, std::intptr_t value = 0) {
-        return synth.vendorCommand(VendorTag, command, value, 0);
-    }
+    int command(int command, std::intptr_t value = 0) { return synth.vendorCommand(VendorTag, command, value, 0); }
     void setOption(int option, bool enabled) {
         OptionStateRecord record{enabled ? 1 : 0, option};
         command(CmdSetOption, reinterpret_cast<std::intptr_t>(&record));

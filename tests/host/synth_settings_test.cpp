@@ -121,8 +121,8 @@ TEST(ReportedSteps, OverrideOnlyWhatThePropertiesSay) {
         bool answers;
         int steps;
     };
-    for (const Case c : {Case{16, false, 0}, Case{41, true, 3}, Case{39, true, 16},
-                         Case{1, true, 2}, Case{42, false, 0}}) {
+    for (const Case c :
+         {Case{16, false, 0}, Case{41, true, 3}, Case{39, true, 16}, Case{1, true, 2}, Case{42, false, 0}}) {
         ParameterProperties properties = {};
         EXPECT_EQ(synth.readParameterProperties(c.index, &properties), c.answers) << c.index;
         if (c.answers) {

@@ -24,8 +24,7 @@ int loadWave(const std::filesystem::path& file, std::string& name) {
     char buffer[WaveNameSize];
     std::memset(buffer, '#', sizeof buffer);
     buffer[WaveNameSize - 1] = '\0';
-    const int result =
-        synth.vendorCommand(VendorTag, CmdLoadWave, reinterpret_cast<std::intptr_t>(buffer), 0);
+    const int result = synth.vendorCommand(VendorTag, CmdLoadWave, reinterpret_cast<std::intptr_t>(buffer), 0);
     name = buffer;
     return result;
 }
@@ -61,14 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WaveCase{"16-bit mono", WaveShape{}, FileOk},
         WaveCase{"8-bit mono", with([](WaveShape& s) { s.bits = 8; }), FileOk},
-        WaveCase{"extensible PCM", with([](WaveShape& s) { s.tag = 0xFFFE, s.formatSize = 40; }),
-                 FileOk},
-        WaveCase{"odd chunk before fmt", with([](WaveShape& s) { s.chunkBefore = listChunk(3); }),
-                 FileOk},
+        WaveCase{"extensible PCM", with([](WaveShape& s) { s.tag = 0xFFFE, s.formatSize = 40; }), FileOk},
+        WaveCase{"odd chunk before fmt", with([](WaveShape& s) { s.chunkBefore = listChunk(3); }), FileOk},
         WaveCase{"no fmt chunk", with([](WaveShape& s) { s.format = false; }), WaveNoFormatChunk},
         WaveCase{"float format", with([](WaveShape& s) { s.tag = 3; }), WaveNotPcm},
-        WaveCase{"extensible float",
-                 with([](WaveShape& s) { s.tag = 0xFFFE, s.formatSize = 40, s.subFormat = 3; }),
+        WaveCase{"extensible float", with([](WaveShape& s) { s.tag = 0xFFFE, s.formatSize = 40, s.subFormat = 3; }),
                  WaveNotPcm},
         WaveCase{"RIFX byte order", with([](WaveShape& s) { s.riff = "RIFX"; }), WaveBadRiffHeader},
         WaveCase{"AVI form", with([](WaveShape& s) { s.form = "AVI "; }), WaveNotWave},
@@ -76,12 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         WaveCase{"no sample rate", with([](WaveShape& s) { s.rate = 0; }), WaveBadFormat},
         WaveCase{"no bits", with([](WaveShape& s) { s.bits = 0; }), WaveBadFormat},
         WaveCase{"block align off", with([](WaveShape& s) { s.blockAlign = 3; }), WaveBadFormat},
-        WaveCase{"fmt chunk too short", with([](WaveShape& s) { s.formatSize = 14; }),
-                 WaveBadFormat},
+        WaveCase{"fmt chunk too short", with([](WaveShape& s) { s.formatSize = 14; }), WaveBadFormat},
         WaveCase{"24 bit", with([](WaveShape& s) { s.bits = 24; }), WaveNot8Or16Bit},
         WaveCase{"stereo", with([](WaveShape& s) { s.channels = 2; }), WaveNotMono},
-        WaveCase{"over 1 MB", with([](WaveShape& s) { s.declaredData = WaveDataLimit + 2; }),
-                 WaveTooLarge},
+        WaveCase{"over 1 MB", with([](WaveShape& s) { s.declaredData = WaveDataLimit + 2; }), WaveTooLarge},
         WaveCase{"data cut short", with([](WaveShape& s) { s.declaredData = 100; }), WaveDataError},
         WaveCase{"no data chunk", with([](WaveShape& s) { s.data = false; }), WaveDataError}));
 

@@ -16,9 +16,9 @@
 
 // Failures name the status and what it means, from the decoder's own list.
 void PrintTo(JpegStatus status, std::ostream* os) {
-#define VORN_JPEG_STATUS_CASE(name, meaning)                                                       \
-    case name:                                                                                     \
-        *os << #name " (" meaning ")";                                                             \
+#define VORN_JPEG_STATUS_CASE(name, meaning)                                                                           \
+    case name:                                                                                                         \
+        *os << #name " (" meaning ")";                                                                                 \
         return;
     switch (status) { VORN_JPEG_STATUSES(VORN_JPEG_STATUS_CASE) }
 #undef VORN_JPEG_STATUS_CASE
@@ -103,8 +103,7 @@ struct Parts {
     std::vector<TestImage::Segment> segments;
     Bytes entropy;
 
-    explicit Parts(const TestImage& image)
-        : segments(image.segments()), entropy(image.entropyData()) {}
+    explicit Parts(const TestImage& image) : segments(image.segments()), entropy(image.entropyData()) {}
 
     TestImage::Segment& find(unsigned marker) {
         for (TestImage::Segment& s : segments)
@@ -135,8 +134,8 @@ TEST(DecodeJpeg, McuLayoutsAndSizesThatAreNotWholeMcus) {
         Image out;
         ASSERT_TRUE(decode(source.file(), out));
         expectPicture(source, out,
-                      std::to_string(c.h) + "x" + std::to_string(c.v) + " " +
-                          std::to_string(c.width) + "x" + std::to_string(c.height));
+                      std::to_string(c.h) + "x" + std::to_string(c.v) + " " + std::to_string(c.width) + "x" +
+                          std::to_string(c.height));
     }
 }
 
@@ -214,8 +213,10 @@ TEST(DecodeJpeg, TheModuleTexturesDecode) {
         const unsigned char* data;
         unsigned size;
         int width, height;
-    } textures[] = {{wideTexture, wideTextureBlock, 298, 67},
-                    {tallTexture, tallTextureBlock, 43, 85}};
+    } textures[] = {
+        {wideTexture, wideTextureBlock, 298, 67},
+        {tallTexture, tallTextureBlock, 43, 85},
+    };
     for (const auto& t : textures) {
         Image out;
         ASSERT_TRUE(decodeJpeg(t.data, t.size, &out));
@@ -289,17 +290,14 @@ TEST(DecodeJpeg, RefusesWhatItDoesNotSupportAndLeavesTheImageAlone) {
          }},
         {"four components", JpegFrameComponents,
          [](Parts& p) {
-             p.find(0xC0).payload =
-                 sof0Payload(32, 16, {{1, 0x22, 0}, {2, 0x11, 1}, {3, 0x11, 1}, {4, 0x11, 1}});
+             p.find(0xC0).payload = sof0Payload(32, 16, {{1, 0x22, 0}, {2, 0x11, 1}, {3, 0x11, 1}, {4, 0x11, 1}});
          }},
         {"12-bit samples", JpegPrecision, [](Parts& p) { p.find(0xC0).payload[0] = 12; }},
         {"component id 4", JpegFrameComponentId, [](Parts& p) { p.find(0xC0).payload[9] = 4; }},
         {"component id 0", JpegFrameComponentId, [](Parts& p) { p.find(0xC0).payload[6] = 0; }},
-        {"duplicate component", JpegFrameComponentTwice,
-         [](Parts& p) { p.find(0xC0).payload[12] = 2; }},
+        {"duplicate component", JpegFrameComponentTwice, [](Parts& p) { p.find(0xC0).payload[12] = 2; }},
         {"quantiser table 4", JpegFrameQuantId, [](Parts& p) { p.find(0xC0).payload[8] = 4; }},
-        {"undefined quantiser table", JpegUndefinedQuant,
-         [](Parts& p) { p.find(0xC0).payload[11] = 2; }},
+        {"undefined quantiser table", JpegUndefinedQuant, [](Parts& p) { p.find(0xC0).payload[11] = 2; }},
         {"16-bit quantiser", JpegQuantPrecision, [](Parts& p) { p.find(0xDB).payload[0] = 0x10; }},
         {"DQT identifier 5", JpegQuantId, [](Parts& p) { p.find(0xDB).payload[0] = 5; }},
         {"DHT identifier 4", JpegHuffmanId, [](Parts& p) { p.find(0xC4).payload[0] = 0x04; }},
@@ -311,22 +309,18 @@ TEST(DecodeJpeg, RefusesWhatItDoesNotSupportAndLeavesTheImageAlone) {
              p.find(0xDA).payload = sosPayload({{1, 0}});
          }},
         {"scan component id 7", JpegScanComponentId, [](Parts& p) { p.find(0xDA).payload[3] = 7; }},
-        {"scan names a component twice", JpegScanComponentTwice,
-         [](Parts& p) { p.find(0xDA).payload[5] = 1; }},
+        {"scan names a component twice", JpegScanComponentTwice, [](Parts& p) { p.find(0xDA).payload[5] = 1; }},
         {"Y sampled 3x1", JpegLumaSampling, [](Parts& p) { p.find(0xC0).payload[7] = 0x31; }},
         {"Y sampled 4x4", JpegLumaSampling, [](Parts& p) { p.find(0xC0).payload[7] = 0x44; }},
         {"Y sampled 0x1", JpegLumaSampling, [](Parts& p) { p.find(0xC0).payload[7] = 0x01; }},
-        {"chroma sampled 2x1", JpegChromaSampling,
-         [](Parts& p) { p.find(0xC0).payload[10] = 0x21; }},
+        {"chroma sampled 2x1", JpegChromaSampling, [](Parts& p) { p.find(0xC0).payload[10] = 0x21; }},
         {"chroma above luminance", JpegChromaSampling,
          [](Parts& p) {
              p.find(0xC0).payload[7] = 0x11;
              p.find(0xC0).payload[13] = 0x12;
          }},
-        {"zero width", JpegEmptyFrame,
-         [](Parts& p) { p.find(0xC0).payload[3] = p.find(0xC0).payload[4] = 0; }},
-        {"zero height", JpegEmptyFrame,
-         [](Parts& p) { p.find(0xC0).payload[1] = p.find(0xC0).payload[2] = 0; }},
+        {"zero width", JpegEmptyFrame, [](Parts& p) { p.find(0xC0).payload[3] = p.find(0xC0).payload[4] = 0; }},
+        {"zero height", JpegEmptyFrame, [](Parts& p) { p.find(0xC0).payload[1] = p.find(0xC0).payload[2] = 0; }},
         {"wider than 16384", JpegSideTooLong,
          [](Parts& p) {
              p.find(0xC0).payload[3] = 0x40;
@@ -338,8 +332,7 @@ TEST(DecodeJpeg, RefusesWhatItDoesNotSupportAndLeavesTheImageAlone) {
              sof[1] = sof[3] = 0x40;
              sof[2] = sof[4] = 0x00;
          }},
-        {"no frame before the scan", JpegNoFrame,
-         [](Parts& p) { p.segments.erase(p.segments.begin() + 2); }},
+        {"no frame before the scan", JpegNoFrame, [](Parts& p) { p.segments.erase(p.segments.begin() + 2); }},
         {"ends before the scan header", JpegTruncated,
          [](Parts& p) {
              p.segments.pop_back();
@@ -424,8 +417,7 @@ TEST(DecodeJpeg, AcceptsWhatSitsBetweenSegments) {
          }},
         {"progressive frame header before the baseline one",
          [](Parts& p) {
-             p.segments.insert(p.segments.begin() + 2,
-                               {0xC2, sof0Payload(8, 8, {{1, 0x11, 3}, {2, 0x11, 3}})});
+             p.segments.insert(p.segments.begin() + 2, {0xC2, sof0Payload(8, 8, {{1, 0x11, 3}, {2, 0x11, 3}})});
          }},
         {"fill bytes before a marker", [](Parts& p) { p.start.insert(p.start.end(), 2, 0xFF); }},
         {"both Huffman tables in one segment",
@@ -444,8 +436,7 @@ TEST(DecodeJpeg, AcceptsWhatSitsBetweenSegments) {
          [](Parts& p) {
              p.segments.insert(p.segments.end() - 1, {0xDD, {0, 0}});
          }},
-        {"a table redefined",
-         [](Parts& p) { p.segments.insert(p.segments.begin(), p.segments[3]); }},
+        {"a table redefined", [](Parts& p) { p.segments.insert(p.segments.begin(), p.segments[3]); }},
     };
     for (const Case& c : cases) {
         Parts parts(base);

@@ -22,10 +22,8 @@ inline void append(Bytes& b, const Bytes& more) {
 
 // SOI and a 16-byte JFIF APP0 segment: 20 bytes.
 inline Bytes jfifStart(unsigned major = 1) {
-    return {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10,
-            'J',  'F',  'I',  'F',  0x00, static_cast<unsigned char>(major),
-            0x01, 0x00, 0x00, 0x01, 0x00, 0x01,
-            0x00, 0x00};
+    return {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F', 'I', 'F', 0x00, static_cast<unsigned char>(major),
+            0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
 }
 
 inline void addSegment(Bytes& b, unsigned marker, const Bytes& payload) {

@@ -79,8 +79,8 @@ TEST(Idct, DcOnlyBlocksAreFlatWithWrappingDescale) {
         {127, 8, 255},                // 1016
         {64, 8, 192},  {200, 8, 255}, // 1600 clamps
         {1, 1, 128},                  // rounding: (1 + 4) >> 3 is 0
-        {4, 1, 129},   {-3, 1, 128},  {-4, 1, 128}, {-5, 1, 127},
-        {-12, 1, 127}, {75, 64, 0}, // 4800 descales to 600, which wraps to a negative 10-bit value
+        {4, 1, 129},   {-3, 1, 128},  {-4, 1, 128},
+        {-5, 1, 127},  {-12, 1, 127}, {75, 64, 0}, // 4800 descales to 600, which wraps to a negative 10-bit value
     };
     for (const auto& c : cases) {
         std::int16_t coefficients[64] = {static_cast<std::int16_t>(c.dc)};
@@ -107,8 +107,7 @@ TEST(Idct, MatchesTheTextbookTransform) {
                 for (int v = 0; v < 8; ++v)
                     for (int u = 0; u < 8; ++u) {
                         double cu = u ? 1 : std::sqrt(0.5), cv = v ? 1 : std::sqrt(0.5);
-                        sum += cu * cv * coefficients[v * 8 + u] * 2 *
-                               std::cos((2 * x + 1) * u * pi / 16) *
+                        sum += cu * cv * coefficients[v * 8 + u] * 2 * std::cos((2 * x + 1) * u * pi / 16) *
                                std::cos((2 * y + 1) * v * pi / 16);
                     }
                 double expected = std::fmin(255, std::fmax(0, sum / 4 + 128));
@@ -190,8 +189,8 @@ TEST(Idct, SameSamplesAsThePlainTransform) {
             for (int row = 0; row < kind.maxRow; ++row)
                 for (int column = 0; column < kind.maxColumn; ++column)
                     if (next() % kind.keepOneIn == 0)
-                        c[row * 8 + column] = static_cast<std::int16_t>(
-                            static_cast<int>(next() % (2 * kind.range + 1)) - kind.range);
+                        c[row * 8 + column] =
+                            static_cast<std::int16_t>(static_cast<int>(next() % (2 * kind.range + 1)) - kind.range);
             std::uint8_t fast[64], plain[64];
             idctBlock(c, q, fast);
             plainIdct(c, q, plain);
@@ -204,8 +203,7 @@ TEST(Idct, SameSamplesAsThePlainTransform) {
     for (int pattern = 0; pattern < 6; ++pattern) {
         std::int16_t c[64];
         for (int n = 0; n < 64; ++n) {
-            const bool negative = pattern == 1 || (pattern == 2 && n % 2) ||
-                                  (pattern == 3 && (n / 8) % 2) ||
+            const bool negative = pattern == 1 || (pattern == 2 && n % 2) || (pattern == 3 && (n / 8) % 2) ||
                                   (pattern == 4 && (n % 8 + n / 8) % 2) ||
                                   (pattern == 5 && (n % 8 % 3 == 1 || n / 8 % 3 == 2));
             c[n] = negative ? -32768 : 32767;
@@ -242,14 +240,11 @@ TEST(Idct, VectorTransformMatchesTheScalarOne) {
         {"some columns DC only",
          [&](int row, int column) {
              const bool empty = (column * 37 + static_cast<int>(seed >> 29)) % 3 == 0;
-             return row != 0 && empty
-                        ? std::int16_t{0}
-                        : static_cast<std::int16_t>(static_cast<int>(next() % 801) - 400);
+             return row != 0 && empty ? std::int16_t{0}
+                                      : static_cast<std::int16_t>(static_cast<int>(next() % 801) - 400);
          }},
         {"DC only",
-         [&](int row, int column) {
-             return row == 0 && column == 0 ? extremes[next() % 9] : std::int16_t{0};
-         }},
+         [&](int row, int column) { return row == 0 && column == 0 ? extremes[next() % 9] : std::int16_t{0}; }},
     };
     for (const Kind& kind : kinds)
         for (int trial = 0; trial < 2000; ++trial) {
@@ -310,9 +305,9 @@ TEST(ConvertBlock, ColourExamples) {
         int y, cb, cr;
         std::uint32_t pixel;
     } cases[] = {
-        {255, 128, 128, 0x00FFFFFF}, {0, 128, 128, 0x00000000}, {128, 128, 255, 0x00FF2680},
-        {128, 255, 128, 0x008055FF}, // blue 128 + 225 clamps, green 128 - 43
-        {0, 0, 0, 0x00008700},       // red and blue clamp at 0, green 0 + 135
+        {255, 128, 128, 0x00FFFFFF}, {0, 128, 128, 0x00000000},
+        {128, 128, 255, 0x00FF2680}, {128, 255, 128, 0x008055FF}, // blue 128 + 225 clamps, green 128 - 43
+        {0, 0, 0, 0x00008700},                                    // red and blue clamp at 0, green 0 + 135
     };
     for (const auto& c : cases) {
         std::uint8_t y[64], cb[64], cr[64];
@@ -355,9 +350,7 @@ TEST(ConvertBlock, WritesRowsApartAndTakesChromaThroughTheMap) {
 // block, for random samples and for the extremes where the sums clamp.
 TEST(ConvertMcu, MatchesBlockConversionThroughTheMaps) {
     unsigned seed = 3;
-    auto random = [&seed] {
-        return static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
-    };
+    auto random = [&seed] { return static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16); };
     auto extreme = [&random] {
         static const std::uint8_t values[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
         return values[random() % 9];
@@ -390,8 +383,7 @@ TEST(ConvertMcu, MatchesBlockConversionThroughTheMaps) {
                 convertBlock(y[k], cb, cr, h * v == 1 ? nullptr : maps.map[map], at, stride * 4);
             }
             for (int i = 0; i < stride * 16; ++i)
-                ASSERT_EQ(fast[i], reference[i])
-                    << h << "x" << v << " trial " << trial << " at " << i;
+                ASSERT_EQ(fast[i], reference[i]) << h << "x" << v << " trial " << trial << " at " << i;
         }
 }
 
@@ -407,8 +399,7 @@ TEST(UpsamplingMaps, EachChromaSampleCoversAnHByVSquare) {
     for (const auto& c : cases) {
         UpsamplingMaps maps;
         maps.build(c.h, c.v);
-        EXPECT_EQ(maps.map[c.block][c.row * 8 + c.column], c.sample)
-            << c.h << "x" << c.v << " block " << c.block;
+        EXPECT_EQ(maps.map[c.block][c.row * 8 + c.column], c.sample) << c.h << "x" << c.v << " block " << c.block;
     }
 }
 

@@ -26,8 +26,7 @@ void buildTables(JpegTables& t) {
     }
     for (int cr = 0; cr < 256; ++cr)
         for (int cb = 0; cb < 256; ++cb)
-            t.cbCrToG[cr * 256 + cb] =
-                static_cast<std::int16_t>((-34414 * (cb - 128) - 71414 * (cr - 128)) / 100000);
+            t.cbCrToG[cr * 256 + cb] = static_cast<std::int16_t>((-34414 * (cb - 128) - 71414 * (cr - 128)) / 100000);
 }
 
 } // namespace
@@ -54,8 +53,7 @@ void convertBlock(const std::uint8_t y[64], const std::uint8_t cb[64], const std
     const JpegTables& t = jpegTables();
     const std::uint8_t* clamp = t.rangeLimit + 256;
     for (int row = 0; row < 8; ++row) {
-        std::uint32_t* out =
-            reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(dest) + row * rowBytes);
+        std::uint32_t* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(dest) + row * rowBytes);
         for (int column = 0; column < 8; ++column) {
             int n = row * 8 + column;
             int k = map ? map[n] : n;

@@ -49,8 +49,7 @@ inline void butterfly(const float* in, float* out, int step) {
 // so no value reaches 4.7e8 in magnitude: the 32-bit truncation is exact.
 inline std::uint8_t descale(float x) {
     const std::int32_t d = (static_cast<std::int32_t>(x) + 4) >> 3;
-    const std::int32_t wrapped =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(d) << 22) >> 22;
+    const std::int32_t wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(d) << 22) >> 22;
     std::int32_t sample = wrapped + 128;
     sample = sample < 0 ? 0 : sample;
     sample = sample > 255 ? 255 : sample;
@@ -59,8 +58,7 @@ inline std::uint8_t descale(float x) {
 
 } // namespace
 
-void idctBlockScalar(const std::int16_t coefficients[64], const QuantTable& q,
-                     std::uint8_t out[64]) {
+void idctBlockScalar(const std::int16_t coefficients[64], const QuantTable& q, std::uint8_t out[64]) {
     // Coefficients 8 to 63 in a loop of their own, which the compiler runs
     // on vectors.
     int ac = 0;

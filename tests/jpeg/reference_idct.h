@@ -7,5 +7,4 @@
 
 #include <cstdint>
 
-void idctBlockScalar(const std::int16_t coefficients[64], const QuantTable& q,
-                     std::uint8_t out[64]);
+void idctBlockScalar(const std::int16_t coefficients[64], const QuantTable& q, std::uint8_t out[64]);

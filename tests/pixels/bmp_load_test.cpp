@@ -171,14 +171,12 @@ struct Refusal {
     int code;
 };
 
-std::vector<unsigned char> withByte(std::vector<unsigned char> file, std::size_t at,
-                                    unsigned char value) {
+std::vector<unsigned char> withByte(std::vector<unsigned char> file, std::size_t at, unsigned char value) {
     file[at] = value;
     return file;
 }
 
-std::vector<unsigned char> withWord(std::vector<unsigned char> file, std::size_t at,
-                                    std::uint32_t value) {
+std::vector<unsigned char> withWord(std::vector<unsigned char> file, std::size_t at, std::uint32_t value) {
     put32(file, at, value);
     return file;
 }
@@ -200,17 +198,14 @@ std::vector<Refusal> refusals() {
         {"13 bytes, magic never looked at", withByte(small, 0, 'X'), 13, 1},
         {"not BM", withByte(small, 1, 'A'), sizeOf(small), 2},
         {"not BM, no length", withByte(small, 0, 'M'), 0, 2},
-        {"ends inside the palette", palette8, unsigned(bmpPixelOffset(indexedPicture(8, 3, 2))) - 1,
-         3},
-        {"pixel offset past the end", withWord(small, bmpPixelOffsetAt, sizeOf(small) + 1),
-         sizeOf(small), 3},
+        {"ends inside the palette", palette8, unsigned(bmpPixelOffset(indexedPicture(8, 3, 2))) - 1, 3},
+        {"pixel offset past the end", withWord(small, bmpPixelOffsetAt, sizeOf(small) + 1), sizeOf(small), 3},
         {"ends inside the information header", withWord(small, bmpPixelOffsetAt, 20), 40, 3},
         {"unreadable depth with a length", withBits(small, 16), sizeOf(small), 4},
         {"depth 0 with a length", withBits(small, 0), sizeOf(small), 4},
         {"huge sides in a tiny 32-bit file",
-         withWord(withWord(writeBmp(truecolourPicture(32, 1, 1)), bmpWidthAt, 0x7FFFFFFF),
-                  bmpHeightAt, 0x7FFFFFFF),
-         58, 4},
+         withWord(withWord(writeBmp(truecolourPicture(32, 1, 1)), bmpWidthAt, 0x7FFFFFFF), bmpHeightAt, 0x7FFFFFFF), 58,
+         4},
         {"huge height, one row stored", withWord(small, bmpHeightAt, 0x40000000), sizeOf(small), 4},
     };
     // Each depth one byte short of its last padded row.
@@ -220,11 +215,9 @@ std::vector<Refusal> refusals() {
     }
     // Huge sides in a file of real pixels, for every depth.
     for (int bits : {32, 24, 8, 4, 1}) {
-        const auto file = bits >= 24 ? writeBmp(truecolourPicture(bits, 4, 4))
-                                     : writeBmp(indexedPicture(bits, 4, 4));
-        cases.push_back({"huge sides",
-                         withWord(withWord(file, bmpWidthAt, 0x7FFFFFFF), bmpHeightAt, 0x7FFFFFFF),
-                         sizeOf(file), 4});
+        const auto file = bits >= 24 ? writeBmp(truecolourPicture(bits, 4, 4)) : writeBmp(indexedPicture(bits, 4, 4));
+        cases.push_back(
+            {"huge sides", withWord(withWord(file, bmpWidthAt, 0x7FFFFFFF), bmpHeightAt, 0x7FFFFFFF), sizeOf(file), 4});
     }
     return cases;
 }
@@ -238,8 +231,7 @@ TEST(ImageLoadBmp, RefusalsLeaveTheImageAsTheirCodeSays) {
         const Color* before = image.pixels;
         // The file is copied into a block of exactly `size` bytes, so that a
         // read past the given length is caught by the sanitizer build.
-        std::vector<unsigned char> exact(c.file.begin(),
-                                         c.file.begin() + (c.size ? c.size : c.file.size()));
+        std::vector<unsigned char> exact(c.file.begin(), c.file.begin() + (c.size ? c.size : c.file.size()));
         ASSERT_EQ(image.loadBmp(exact.data(), c.size), c.code);
         if (c.code < 4) {
             EXPECT_EQ(image.pixels, before);

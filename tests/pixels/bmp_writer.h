@@ -51,8 +51,7 @@ inline std::vector<unsigned char> writeBmp(const BmpPicture& picture) {
 
     for (int stored = 0; stored < picture.height; ++stored) {
         const std::size_t rowStart = file.size();
-        const std::uint32_t* row =
-            picture.values.data() + std::size_t(picture.height - 1 - stored) * picture.width;
+        const std::uint32_t* row = picture.values.data() + std::size_t(picture.height - 1 - stored) * picture.width;
         unsigned pending = 0;
         int pendingBits = 0;
         for (int x = 0; x < picture.width; ++x) {

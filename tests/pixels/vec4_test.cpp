@@ -36,8 +36,7 @@ TEST(Vec4Packing, RoundsHalfUpByTruncation) {
         {"-0.5 truncates to zero", Vec4(0, 0, -0.5f / 255.0f), 0x00000000},
         {"blue below zero borrows from green", Vec4(0.5f, 0.5f, -2.0f / 255.0f), 0x00807FFF},
         {"black below zero borrows from everything", Vec4(0, 0, -2.0f / 255.0f), 0xFFFFFFFF},
-        {"NaN packs as x86 truncation gives it",
-         Vec4(0, 0, std::numeric_limits<float>::quiet_NaN()), 0x80000000},
+        {"NaN packs as x86 truncation gives it", Vec4(0, 0, std::numeric_limits<float>::quiet_NaN()), 0x80000000},
         {"huge packs as x86 truncation gives it", Vec4(0, 0, 1e30f), 0x80000000},
     };
     for (const Case& c : cases)
@@ -119,8 +118,7 @@ TEST(Vec4Hls, RgbToHlsHuesAndTies) {
     };
     const Case cases[] = {
         {"red", Vec4(1, 0, 0), 0.0f, 0.5f, 1.0f},
-        {"red with more blue than green is not wrapped", Vec4(1, 0, 0.5f), -0.5f / 6.0f, 0.5f,
-         1.0f},
+        {"red with more blue than green is not wrapped", Vec4(1, 0, 0.5f), -0.5f / 6.0f, 0.5f, 1.0f},
         {"green", Vec4(0, 1, 0), 2.0f / 6.0f, 0.5f, 1.0f},
         {"blue", Vec4(0, 0, 1), 4.0f / 6.0f, 0.5f, 1.0f},
         {"red and blue tie: blue wins", Vec4(1, 0, 1), 5.0f / 6.0f, 0.5f, 1.0f},
@@ -182,10 +180,9 @@ float steppedHue(float t) {
 }
 
 TEST(Vec4Hls, WrapHueMatchesSteppingByOne) {
-    const float cases[] = {0.0f,       -0.0f,   1.0f,          2.0f,    -1.0f,   -2.0f,
-                           0.5f,       1.5f,    -0.5f,         -1e-9f,  -1e-30f, 1.0000001f,
-                           2.75f,      -3.25f,  123.456f,      -77.01f, 4096.1f, -65536.5f,
-                           8388607.5f, -9.0e6f, 1.0e6f + 0.25f};
+    const float cases[] = {0.0f,     -0.0f,   1.0f,    2.0f,      -1.0f,      -2.0f,   0.5f,
+                           1.5f,     -0.5f,   -1e-9f,  -1e-30f,   1.0000001f, 2.75f,   -3.25f,
+                           123.456f, -77.01f, 4096.1f, -65536.5f, 8388607.5f, -9.0e6f, 1.0e6f + 0.25f};
     for (float t : cases)
         EXPECT_EQ(wrapHue(t), steppedHue(t)) << t;
     std::mt19937 random(7);

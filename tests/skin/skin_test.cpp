@@ -108,9 +108,7 @@ TEST(PanelBackgroundTest, TopRowsAreMirrored) {
     ASSERT_EQ(panelBackgroundImage.height, 420);
     for (int y = 0; y <= 28; ++y)
         for (int x = 0; x < 340; ++x)
-            ASSERT_EQ(pixelAt(panelBackgroundImage, x, y),
-                      pixelAt(panelBackgroundImage, 679 - x, y))
-                << x << "," << y;
+            ASSERT_EQ(pixelAt(panelBackgroundImage, x, y), pixelAt(panelBackgroundImage, 679 - x, y)) << x << "," << y;
 }
 
 TEST(PanelBackgroundTest, BandEdgesAndShadows) {
@@ -119,8 +117,7 @@ TEST(PanelBackgroundTest, BandEdgesAndShadows) {
         int y;
         Color expected;
     } rows[] = {
-        {152, 0x00D28AAD},   {392, 0xFFD28AAD},   {393, expectedSkin},
-        {404, expectedSkin}, {419, bottomShadow},
+        {152, 0x00D28AAD}, {392, 0xFFD28AAD}, {393, expectedSkin}, {404, expectedSkin}, {419, bottomShadow},
     };
     for (const auto& r : rows)
         for (int x = 0; x < 680; ++x)
@@ -131,8 +128,7 @@ TEST(PanelBackgroundTest, BandEdgesAndShadows) {
     // The shadow darkens towards the bottom edge, row by row (its first two
     // rows have alpha 0).
     for (int y = 406; y <= 419; ++y)
-        EXPECT_LT(pixelAt(panelBackgroundImage, 300, y) & 0xFF,
-                  pixelAt(panelBackgroundImage, 300, y - 1) & 0xFF);
+        EXPECT_LT(pixelAt(panelBackgroundImage, 300, y) & 0xFF, pixelAt(panelBackgroundImage, 300, y - 1) & 0xFF);
 }
 
 TEST(PanelBackgroundTest, PicturesAndTexturesAreStamped) {

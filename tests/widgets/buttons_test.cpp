@@ -112,8 +112,7 @@ TEST(PushButton, Defaults) {
 // The face as a plain bevel in the shade (darker and sunken while pressed)
 // and the caption's text, centred, moved one pixel right and down while
 // pressed; black text has no shadow.
-std::vector<std::uint32_t> plainButton(Color shade, bool pressed, const char* text,
-                                       Color textColor) {
+std::vector<std::uint32_t> plainButton(Color shade, bool pressed, const char* text, Color textColor) {
     plain::Picture p(80, 64, 0x5A5A5A5Au);
     const Color body = pressed ? (fromColor(shade) * 0.8f).toColor() : shade;
     p.fill(20, 20, 59, 43, OpNone, 0, body);
@@ -157,8 +156,7 @@ TEST(ToggleButton, FlipsOnEachClickOverIt) {
         float after;
         std::size_t notifications;
     };
-    const FlipCase flips[] = {
-        {{in}, 1.0f, 1}, {{in, in2}, 0.0f, 2}, {{in, out}, 0.0f, 2}, {{in, out, in}, 1.0f, 3}};
+    const FlipCase flips[] = {{{in}, 1.0f, 1}, {{in, in2}, 0.0f, 2}, {{in, out}, 0.0f, 2}, {{in, out, in}, 1.0f, 3}};
     for (const FlipCase& f : flips) {
         panel.gesture(passesThrough(f.passes));
         EXPECT_EQ(toggle->getValue(), f.after);
@@ -210,8 +208,8 @@ TEST(ToggleButton, ACaptionLightsUpWhileOnOtherwiseTheBodyDoes) {
         s.draw(toggle);
         EXPECT_EQ(toggle.face->bodyColor, c.body);
         EXPECT_EQ(toggle.caption->hasText, c.captionShown);
-        EXPECT_EQ(s.pixels, plainButton(c.value >= 0.5f && !c.text ? 0x00FF0000 : 0x00808080,
-                                        c.pressed, c.captionShown ? c.text : nullptr, 0x00FF0000));
+        EXPECT_EQ(s.pixels, plainButton(c.value >= 0.5f && !c.text ? 0x00FF0000 : 0x00808080, c.pressed,
+                                        c.captionShown ? c.text : nullptr, 0x00FF0000));
     }
 }
 

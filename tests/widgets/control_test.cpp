@@ -39,12 +39,11 @@ TEST(Control, SetValueSnapsAndClampsByItsSteps) {
         float out;
     };
     const ValueCase cases[] = {
-        {0, 1.7f, 1.7f},     {0, 3.0f, 3.0f},    {0, -5.25f, -5.25f}, {1, 1.7f, 1.0f},
-        {1, -0.5f, 0.0f},    {1, 0.3f, 0.3f},    {3, -0.2f, 0.0f},    {3, 0.74f, 0.5f},
-        {3, 0.76f, 1.0f},    {5, 0.3f, 0.25f},   {5, 0.38f, 0.5f},    {5, 1.3f, 1.0f},
-        {5, -0.12f, 0.0f},   {5, -0.13f, 0.0f},  {2, 0.49f, 0.0f},    {2, 0.5f, 1.0f},
-        {4, 0.5f, 2.0f / 3}, {11, 0.349f, 0.3f}, {11, 0.351f, 0.4f},  {0, nan, nan},
-        {1, nan, nan},       {5, nan, nan},
+        {0, 1.7f, 1.7f},  {0, 3.0f, 3.0f},     {0, -5.25f, -5.25f}, {1, 1.7f, 1.0f},    {1, -0.5f, 0.0f},
+        {1, 0.3f, 0.3f},  {3, -0.2f, 0.0f},    {3, 0.74f, 0.5f},    {3, 0.76f, 1.0f},   {5, 0.3f, 0.25f},
+        {5, 0.38f, 0.5f}, {5, 1.3f, 1.0f},     {5, -0.12f, 0.0f},   {5, -0.13f, 0.0f},  {2, 0.49f, 0.0f},
+        {2, 0.5f, 1.0f},  {4, 0.5f, 2.0f / 3}, {11, 0.349f, 0.3f},  {11, 0.351f, 0.4f}, {0, nan, nan},
+        {1, nan, nan},    {5, nan, nan},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "steps " << c.steps << ", value " << c.in);
@@ -101,8 +100,7 @@ TEST(Control, HoverTrackingFollowsThePointerAcrossTheEdgesAndAway) {
         int x, y;
         bool hovered;
     };
-    const HoverCase path[] = {
-        {15, 15, true}, {30, 30, true}, {31, 30, false}, {29, 12, true}, {5, 5, false}};
+    const HoverCase path[] = {{15, 15, true}, {30, 30, true}, {31, 30, false}, {29, 12, true}, {5, 5, false}};
     for (const HoverCase& c : path) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         const bool wasHovered = control->hovered;

@@ -48,8 +48,7 @@ std::uint64_t drawScene() {
     }
     for (int style = 1; style <= 4; ++style) {
         for (int sunken = 0; sunken < 2; ++sunken) {
-            const Rect r = {4 + 28 * (2 * (style - 1) + sunken), 48,
-                            28 + 28 * (2 * (style - 1) + sunken), 64};
+            const Rect r = {4 + 28 * (2 * (style - 1) + sunken), 48, 28 + 28 * (2 * (style - 1) + sunken), 64};
             Bevel* bevel = add(scene, new Bevel(&r));
             bevel->style = style;
             bevel->sunken = sunken != 0;

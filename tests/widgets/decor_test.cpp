@@ -68,8 +68,7 @@ TEST(Panel, DrawsItsChildrenAboveItself) {
 // The body by style: gradients come from the canvas's own gradientRect on
 // the per-pixel chain (the primitive is checked by the canvas's tests); the
 // shades are the colour scaled by 1.2 (held to 1) and 0.8.
-plain::Picture plainBevel(int w, int h, const Rect& b, Color body, int style, bool sunken,
-                          bool framed, Color frame) {
+plain::Picture plainBevel(int w, int h, const Rect& b, Color body, int style, bool sunken, bool framed, Color frame) {
     plain::Picture p(w, h, untouched);
     const Color light = (fromColor(body) * 1.2f).clamped().toColor();
     const Color mid = fromColor(body).toColor();
@@ -106,9 +105,8 @@ TEST(Bevel, EveryStyleRaisedAndSunkenMatchesThePlainDrawing) {
             for (const Rect& r : sizes) {
                 for (Color body : bodies) {
                     SCOPED_TRACE(testing::Message()
-                                 << "style " << style << (sunken ? " sunken" : " raised")
-                                 << " rect " << r.left << "," << r.top << "," << r.right << ","
-                                 << r.bottom << " body " << std::hex << body);
+                                 << "style " << style << (sunken ? " sunken" : " raised") << " rect " << r.left << ","
+                                 << r.top << "," << r.right << "," << r.bottom << " body " << std::hex << body);
                     MemorySurface s(30, 20, untouched);
                     Bevel bevel(&r);
                     bevel.style = style;
@@ -116,8 +114,7 @@ TEST(Bevel, EveryStyleRaisedAndSunkenMatchesThePlainDrawing) {
                     bevel.bodyColor = body;
                     bevel.framed = style == 4;
                     s.draw(bevel);
-                    const plain::Picture p =
-                        plainBevel(30, 20, r, body, style, sunken, bevel.framed, 0x00CCCCCC);
+                    const plain::Picture p = plainBevel(30, 20, r, body, style, sunken, bevel.framed, 0x00CCCCCC);
                     ASSERT_EQ(s.pixels, p.pixels);
                 }
             }
@@ -136,16 +133,11 @@ TEST(Bevel, StyleThreeRowsRaisedAndSunken) {
         std::uint32_t right;  // column 19
     };
     const RowCase cases[] = {
-        {false, 0, 0x00B0B0B0, 0x00B0B0B0, 0x00B0B0B0},
-        {false, 1, 0x00B0B0B0, 0x00A0A0A0, 0x00505050},
-        {false, 2, 0x00B0B0B0, 0x00909090, 0x00505050},
-        {false, 5, 0x00B0B0B0, 0x00808080, 0x00505050},
-        {false, 7, 0x00B0B0B0, 0x00707070, 0x00505050},
-        {false, 9, 0x00505050, 0x00505050, 0x00505050},
-        {true, 0, 0x80505050, 0x80505050, 0x80505050},
-        {true, 1, 0x80505050, 0x80606060, 0x80B0B0B0},
-        {true, 2, 0x80505050, 0x80707070, 0x80B0B0B0},
-        {true, 5, 0x80505050, 0x00808080, 0x80B0B0B0},
+        {false, 0, 0x00B0B0B0, 0x00B0B0B0, 0x00B0B0B0}, {false, 1, 0x00B0B0B0, 0x00A0A0A0, 0x00505050},
+        {false, 2, 0x00B0B0B0, 0x00909090, 0x00505050}, {false, 5, 0x00B0B0B0, 0x00808080, 0x00505050},
+        {false, 7, 0x00B0B0B0, 0x00707070, 0x00505050}, {false, 9, 0x00505050, 0x00505050, 0x00505050},
+        {true, 0, 0x80505050, 0x80505050, 0x80505050},  {true, 1, 0x80505050, 0x80606060, 0x80B0B0B0},
+        {true, 2, 0x80505050, 0x80707070, 0x80B0B0B0},  {true, 5, 0x80505050, 0x00808080, 0x80B0B0B0},
         {true, 9, 0x80B0B0B0, 0x80B0B0B0, 0x80B0B0B0},
     };
     for (const RowCase& c : cases) {
@@ -182,8 +174,8 @@ TEST(Bevel, WithoutBodyOnlyTheOutline) {
 // A distinct colour (with a varying alpha byte) at every image pixel.
 void fillDistinct(Image& image) {
     for (int i = 0; i < image.width * image.height; ++i)
-        image.pixels[i] = 0x01000000u * static_cast<std::uint32_t>((i * 29) & 0xFF) +
-                          0x00030507u * static_cast<std::uint32_t>(i);
+        image.pixels[i] =
+            0x01000000u * static_cast<std::uint32_t>((i * 29) & 0xFF) + 0x00030507u * static_cast<std::uint32_t>(i);
 }
 
 int wrapped(int v, int n) {
@@ -212,10 +204,8 @@ TEST(ImageView, TilesCoverTheViewWithTheOffsetOnTheFirstRowAndColumn) {
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 110; ++x) {
                 const bool inside = x >= 4 && x < 104 && y >= 3 && y < 33;
-                const std::uint32_t expected = inside
-                                                   ? image.pixels[wrapped(c.srcY + y - 3, 40) * 40 +
-                                                                  wrapped(c.srcX + x - 4, 40)]
-                                                   : untouched;
+                const std::uint32_t expected =
+                    inside ? image.pixels[wrapped(c.srcY + y - 3, 40) * 40 + wrapped(c.srcX + x - 4, 40)] : untouched;
                 ASSERT_EQ(s.at(x, y), expected) << x << "," << y;
             }
         }
@@ -253,8 +243,7 @@ TEST(ImageView, ASingleCopyCoversOnlyWhatTheImageHas) {
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 20; ++x) {
             const bool copied = x >= 2 && x < 2 + 5 && y >= 1 && y < 1 + 4;
-            ASSERT_EQ(s.at(x, y), copied ? image.pixels[(y - 1 + 2) * 8 + x - 2 + 3] : untouched)
-                << x << "," << y;
+            ASSERT_EQ(s.at(x, y), copied ? image.pixels[(y - 1 + 2) * 8 + x - 2 + 3] : untouched) << x << "," << y;
         }
     }
 }
@@ -270,10 +259,8 @@ TEST(ImageView, BlendedMixesByTheImagesAlpha) {
     s.draw(view);
     for (int y = 2; y < 9; ++y)
         for (int x = 1; x < 11; ++x)
-            ASSERT_EQ(s.at(x, y),
-                      *plain::stage(OpBlendSourceAlpha, 0,
-                                    image.pixels[wrapped(y - 2, 5) * 7 + wrapped(x - 1, 7)],
-                                    beneath))
+            ASSERT_EQ(s.at(x, y), *plain::stage(OpBlendSourceAlpha, 0,
+                                                image.pixels[wrapped(y - 2, 5) * 7 + wrapped(x - 1, 7)], beneath))
                 << x << "," << y;
     EXPECT_EQ(s.at(0, 0), beneath);
 }

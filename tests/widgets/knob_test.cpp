@@ -47,8 +47,7 @@ TEST_F(KnobDrag, AHundredPixelsUpFromTheMiddleClampsAtOne) {
     ASSERT_EQ(listener.values.size(), 33u);
     EXPECT_EQ(listener.values[0], 0.5f) << "the start of the drag";
     for (int i = 1; i <= 32; ++i)
-        EXPECT_EQ(listener.values[static_cast<std::size_t>(i)], 0.5f + static_cast<float>(i) / 64)
-            << "pass " << i;
+        EXPECT_EQ(listener.values[static_cast<std::size_t>(i)], 0.5f + static_cast<float>(i) / 64) << "pass " << i;
     EXPECT_EQ(knob->getValue(), 1.0f);
     EXPECT_EQ(panel.idles, 101);
     EXPECT_EQ(panel.root->focusChild, knob) << "the press was taken";
@@ -101,8 +100,7 @@ TEST_F(KnobDrag, CtrlClickRestoresTheDefaultAndNotifiesWithoutTakingThePress) {
         listener.values.clear();
         knob->defaultValue = 0.7f;
         knob->setValue(c.value);
-        panel.gesture(
-            {PanelHarness::at(60, 50, c.left, {.ctrl = true}, !c.left), PanelHarness::up(60, 50)});
+        panel.gesture({PanelHarness::at(60, 50, c.left, {.ctrl = true}, !c.left), PanelHarness::up(60, 50)});
         EXPECT_EQ(knob->getValue(), c.after);
         EXPECT_EQ(listener.values.size(), c.notifications);
         EXPECT_EQ(panel.root->focusChild, nullptr) << "the press was not taken";
@@ -137,11 +135,7 @@ TEST(KnobModes, EachDragModeMovesByItsOwnRule) {
     const ModeCase cases[] = {
         {"vertical", [](ImageKnob&) {}, {{60, 50}, {60, 34}}, {}, 0.75f},
         {"vertical ignores sideways", [](ImageKnob&) {}, {{60, 50}, {99, 50}}, {}, 0.5f},
-        {"horizontal",
-         [](ImageKnob& k) { k.dragMode = DragHorizontal; },
-         {{60, 50}, {76, 50}},
-         {},
-         0.75f},
+        {"horizontal", [](ImageKnob& k) { k.dragMode = DragHorizontal; }, {{60, 50}, {76, 50}}, {}, 0.75f},
         {"horizontal ignores up and down",
          [](ImageKnob& k) { k.dragMode = DragHorizontal; },
          {{60, 50}, {60, 10}},
@@ -167,11 +161,7 @@ TEST(KnobModes, EachDragModeMovesByItsOwnRule) {
          {{60, 31}, {30, 50}},
          {},
          circular(-0.5f, gap)},
-        {"circular below clamps",
-         [](ImageKnob& k) { k.dragMode = DragCircular; },
-         {{60, 31}, {60, 90}},
-         {},
-         1.0f},
+        {"circular below clamps", [](ImageKnob& k) { k.dragMode = DragCircular; }, {{60, 31}, {60, 90}}, {}, 1.0f},
         {"circular fine",
          [](ImageKnob& k) { k.dragMode = DragCircular; },
          {{60, 31}, {79, 50}},
@@ -185,17 +175,9 @@ TEST(KnobModes, EachDragModeMovesByItsOwnRule) {
          {{60, 50}, {60, 34}},
          {},
          0.5f + 16 * 0.5f / 40},
-        {"double sensitivity",
-         [](ImageKnob& k) { k.sensitivity = 2.0f; },
-         {{60, 50}, {60, 42}},
-         {},
-         0.75f},
+        {"double sensitivity", [](ImageKnob& k) { k.sensitivity = 2.0f; }, {{60, 50}, {60, 42}}, {}, 0.75f},
         {"five steps snap", [](ImageKnob& k) { k.steps = 5; }, {{60, 50}, {60, 40}}, {}, 0.75f},
-        {"no steps: unclamped",
-         [](ImageKnob& k) { k.steps = 0; },
-         {{60, 50}, {60, -50}},
-         {},
-         0.5f + 100.0f / 64},
+        {"no steps: unclamped", [](ImageKnob& k) { k.steps = 0; }, {{60, 50}, {60, -50}}, {}, 0.5f + 100.0f / 64},
         // With no steps the fine scale used to divide by zero; such a knob
         // drags finely like a continuous one.
         {"no steps, fine",
@@ -278,8 +260,8 @@ plain::Picture plainKnob(const ImageKnob& knob, const Image& background, int bgX
             const float scale = static_cast<float>(size / image.width);
             for (int n = 0; n < h; ++n)
                 for (int m = 0; m < w; ++m)
-                    if (const auto s = plain::rotatedSample(image, w, h, m, n, angle, scale,
-                                                            layer.offsetX, layer.offsetY))
+                    if (const auto s =
+                            plain::rotatedSample(image, w, h, m, n, angle, scale, layer.offsetX, layer.offsetY))
                         p.put(m, n, layer.opKind, layer.param, *s);
         }
         if (layer.opKind == OpWriteAlpha)
@@ -428,8 +410,7 @@ TEST(KnobPixels, TheKeptStillLayersDrawWhatAFullDrawDraws) {
           {&knobLightImage, 128, false, 0, 0, 0, OpAddBiasedDouble},
           {&knobPointerImage, 0, true, 0, 0, 0, OpBlendSourceAlpha}}},
         {"none turning",
-         {{&knobBodyImage, 0, false, 0, 0, 0, OpBlendSourceAlpha},
-          {&knobScaleImage, 128, false, 0, 0, 0, OpMultiply}}},
+         {{&knobBodyImage, 0, false, 0, 0, 0, OpBlendSourceAlpha}, {&knobScaleImage, 128, false, 0, 0, 0, OpMultiply}}},
         {"the first turning",
          {{&knobRidgeImage, 0, true, 0, 0, 0, OpBlendSourceAlpha},
           {&knobBodyImage, 0, false, 0, 0, 0, OpBlendSourceAlpha}}},
@@ -457,14 +438,11 @@ TEST(KnobPixels, TheKeptStillLayersDrawWhatAFullDrawDraws) {
         {"another background place",
          [](ImageKnob& k, Canvas&) { k.setBackgroundImage(&panelBackgroundImage, 101, 57); }, 1.0f},
         {"new value", none, 0.7771f},
-        {"a snapshot of the canvas",
-         [](ImageKnob& k, Canvas&) { k.setBackgroundImage(nullptr, 0, 0); }, 0.05f},
+        {"a snapshot of the canvas", [](ImageKnob& k, Canvas&) { k.setBackgroundImage(nullptr, 0, 0); }, 0.05f},
         {"new value", none, 0.9999f},
-        {"the snapshot taken again",
-         [](ImageKnob& k, Canvas&) { k.setBackgroundImage(nullptr, 0, 0); }, 0.6f},
+        {"the snapshot taken again", [](ImageKnob& k, Canvas&) { k.setBackgroundImage(nullptr, 0, 0); }, 0.6f},
         {"back on the panel picture",
-         [](ImageKnob& k, Canvas&) { k.setBackgroundImage(&panelBackgroundImage, 300, 200); },
-         0.65f},
+         [](ImageKnob& k, Canvas&) { k.setBackgroundImage(&panelBackgroundImage, 300, 200); }, 0.65f},
         {"moved", [](ImageKnob& k, Canvas&) { k.moveBy(3, 2); }, 0.25f},
         {"the first layer's stage changed",
          [](ImageKnob& k, Canvas&) {
@@ -472,15 +450,10 @@ TEST(KnobPixels, TheKeptStillLayersDrawWhatAFullDrawDraws) {
              k.layers.front().param = 0x60;
          },
          0.45f},
-        {"its parameter changed", [](ImageKnob& k, Canvas&) { k.layers.front().param = 0xB0; },
-         0.55f},
+        {"its parameter changed", [](ImageKnob& k, Canvas&) { k.layers.front().param = 0xB0; }, 0.55f},
         {"a still layer added",
-         [](ImageKnob& k, Canvas&) {
-             k.addLayer(&knobScaleImage, 128, 0, 0, 0, false, OpMultiply);
-         },
-         0.4f},
-        {"another image set directly",
-         [&](ImageKnob& k, Canvas&) { k.background->image = &pattern; }, 0.8f},
+         [](ImageKnob& k, Canvas&) { k.addLayer(&knobScaleImage, 128, 0, 0, 0, false, OpMultiply); }, 0.4f},
+        {"another image set directly", [&](ImageKnob& k, Canvas&) { k.background->image = &pattern; }, 0.8f},
         {"the offset set directly", [](ImageKnob& k, Canvas&) { k.background->srcX = 5; }, 0.15f},
         {"its pixels changed in place, drawn again as an invalidated area is",
          [&](ImageKnob&, Canvas&) { pattern.xorPixels(0x00FF00FFu); }, 0.15f},
@@ -504,8 +477,7 @@ TEST(KnobPixels, TheKeptStillLayersDrawWhatAFullDrawDraws) {
             knob->setValue(step.value);
             MemorySurface fresh(60, 60, 0);
             std::copy(s.pixels.begin(), s.pixels.end(), fresh.pixels.begin());
-            std::copy(std::begin(s.canvas.gammaTable), std::end(s.canvas.gammaTable),
-                      fresh.canvas.gammaTable);
+            std::copy(std::begin(s.canvas.gammaTable), std::end(s.canvas.gammaTable), fresh.canvas.gammaTable);
             // The knob first, so that a snapshot it takes again may reuse the
             // old one's memory; the fresh one then shares that snapshot.
             s.draw(*knob);

@@ -136,15 +136,14 @@ void plainText(std::vector<std::uint32_t>& pixels, const Look& k, int x, int y, 
     const int y1 = 6 + k.h - 1;
     if (withShadow)
         drawText(c, x + 1, y + 1, x1, y1, k.text, k.font, 0, 0);
-    drawText(c, x, y, x1, y1, k.text, k.font, static_cast<std::uint32_t>(k.textFlags) << 16,
-             k.textColor);
+    drawText(c, x, y, x1, y1, k.text, k.font, static_cast<std::uint32_t>(k.textFlags) << 16, k.textColor);
     if (k.textFlags & 4) {
         const Vec4 v = fromColor(k.textColor);
         const int x2 = std::min(x + textWidth(k.text, k.font) - 1, x1);
         const int y2 = std::min(y + fontHeight(k.font) - 1, y1);
         c.pushOp(OpBlendDestAlpha, 0);
-        c.gradientRect(x, y, x2, y2, false, k.textColor, (v * 0.75f).toColor(),
-                       (v * 0.75f).toColor(), (v * 0.5f).toColor());
+        c.gradientRect(x, y, x2, y2, false, k.textColor, (v * 0.75f).toColor(), (v * 0.75f).toColor(),
+                       (v * 0.5f).toColor());
         c.popOp();
     }
     c.endDraw();
@@ -211,8 +210,7 @@ TEST(TextBox, PlacesItsTextOverItsImageTheSameWay) {
         plain::Picture p(60, 40, untouched);
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
-                p.at(x, y) =
-                    panelBackgroundImage.pixels[(100 + y - r.top) * 680 + 200 + x - r.left];
+                p.at(x, y) = panelBackgroundImage.pixels[(100 + y - r.top) * 680 + 200 + x - r.left];
         plainText(p.pixels, c.look, c.x, c.y, true);
         EXPECT_EQ(s.pixels, p.pixels);
     }
@@ -257,8 +255,8 @@ TEST(Label, TextFlagsReachDrawTextAndFourFillsAGradient) {
 }
 
 // The stage and colour of the highlight over the whole drawn label.
-std::vector<std::uint32_t> tinted(std::vector<std::uint32_t> pixels, const Rect& b, int kind,
-                                  std::uint32_t param, Color colour) {
+std::vector<std::uint32_t> tinted(std::vector<std::uint32_t> pixels, const Rect& b, int kind, std::uint32_t param,
+                                  Color colour) {
     plain::Picture p(60, 40);
     p.pixels = std::move(pixels);
     p.fill(b.left, b.top, b.right - 1, b.bottom - 1, kind, param, colour);
@@ -329,24 +327,21 @@ TEST(Label, APopupItemFollowsThePointerWithItsTint) {
     panel.root->adoptChild(item);
     panel.repaint();
     const Look look = {.w = 40, .text = "Ab c"};
-    const std::vector<std::uint32_t> plainItem =
-        plain::crop(plainLabel(look, 18, 7, true), 60, 10, 6, 40, 12);
-    const std::vector<std::uint32_t> tintedItem = plain::crop(
-        tinted(plainLabel(look, 18, 7, true), r, OpBlend, 64, 0x00000099), 60, 10, 6, 40, 12);
+    const std::vector<std::uint32_t> plainItem = plain::crop(plainLabel(look, 18, 7, true), 60, 10, 6, 40, 12);
+    const std::vector<std::uint32_t> tintedItem =
+        plain::crop(tinted(plainLabel(look, 18, 7, true), r, OpBlend, 64, 0x00000099), 60, 10, 6, 40, 12);
     struct MoveCase {
         int x, y;
         bool hovered;
     };
-    const MoveCase moves[] = {
-        {20, 10, true}, {50, 18, true}, {51, 18, false}, {30, 12, true}, {150, 100, false}};
+    const MoveCase moves[] = {{20, 10, true}, {50, 18, true}, {51, 18, false}, {30, 12, true}, {150, 100, false}};
     for (const MoveCase& m : moves) {
         SCOPED_TRACE(testing::Message() << m.x << "," << m.y);
         PointPayload pt = {m.x, m.y};
         panel.window->inject(EvMouseMove, &pt);
         EXPECT_EQ(item->hovered, m.hovered);
         panel.repaint();
-        EXPECT_EQ(plain::crop(panel.screen(), 200, 10, 6, 40, 12),
-                  m.hovered ? tintedItem : plainItem);
+        EXPECT_EQ(plain::crop(panel.screen(), 200, 10, 6, 40, 12), m.hovered ? tintedItem : plainItem);
     }
 }
 

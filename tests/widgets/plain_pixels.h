@@ -21,8 +21,7 @@ inline int byteOf(std::uint32_t c, int k) {
     return static_cast<int>((c >> (8 * k)) & 0xFFu);
 }
 
-inline std::uint32_t bytewise(std::uint32_t s, std::uint32_t d, int (*f)(int s, int d, int p),
-                              int p) {
+inline std::uint32_t bytewise(std::uint32_t s, std::uint32_t d, int (*f)(int s, int d, int p), int p) {
     std::uint32_t out = 0;
     for (int k = 0; k < 4; ++k) {
         int v = f(byteOf(s, k), byteOf(d, k), p);
@@ -34,8 +33,7 @@ inline std::uint32_t bytewise(std::uint32_t s, std::uint32_t d, int (*f)(int s, 
 
 // What one stage makes of source s over destination d; nothing when it
 // drops the pixel. Only the kinds the controls push.
-inline std::optional<std::uint32_t> stage(int kind, std::uint32_t p, std::uint32_t s,
-                                          std::uint32_t d) {
+inline std::optional<std::uint32_t> stage(int kind, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
     switch (kind) {
     case OpNone:
         return s;
@@ -71,9 +69,8 @@ inline int gamma(int i) {
 
 // The sample a rotated copy puts at box pixel (m, n), or nothing where the
 // sampling point is not well inside the image.
-inline std::optional<std::uint32_t> rotatedSample(const Image& image, int boxW, int boxH, int m,
-                                                  int n, float angle, float scale, float offsetX,
-                                                  float offsetY) {
+inline std::optional<std::uint32_t> rotatedSample(const Image& image, int boxW, int boxH, int m, int n, float angle,
+                                                  float scale, float offsetX, float offsetY) {
     const double theta = std::numbers::pi * angle;
     const float ca = static_cast<float>(std::cos(theta) / scale);
     const float sa = static_cast<float>(std::sin(theta) / scale);
@@ -81,8 +78,7 @@ inline std::optional<std::uint32_t> rotatedSample(const Image& image, int boxW, 
     const float ry = static_cast<float>(n) - static_cast<float>(boxH) * 0.5f;
     const float sx = ca * rx - sa * ry + static_cast<float>(image.width) * 0.5f + offsetX * scale;
     const float sy = sa * rx + ca * ry + static_cast<float>(image.height) * 0.5f + offsetY * scale;
-    if (!(1 < sx && sx < static_cast<float>(image.width - 1) && 1 < sy &&
-          sy < static_cast<float>(image.height - 1)))
+    if (!(1 < sx && sx < static_cast<float>(image.width - 1) && 1 < sy && sy < static_cast<float>(image.height - 1)))
         return std::nullopt;
     const int ix = static_cast<int>(sx);
     const int iy = static_cast<int>(sy);
@@ -96,8 +92,7 @@ inline std::optional<std::uint32_t> rotatedSample(const Image& image, int boxW, 
 
 // Pixels of a w x h area, top row first.
 struct Picture {
-    Picture(int w, int h, std::uint32_t fill = 0)
-        : w(w), h(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+    Picture(int w, int h, std::uint32_t fill = 0) : w(w), h(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
     std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * w + x]; }
     // Source s through one stage onto (x, y).
     void put(int x, int y, int kind, std::uint32_t param, std::uint32_t s) {
@@ -150,9 +145,7 @@ inline void barRows(Picture& p, float x0, float x1, int top, int bottom, std::ui
     const int ix1 = static_cast<int>(x1);
     const int fx0 = static_cast<int>((x0 - std::trunc(x0)) * 255);
     const int fx1 = static_cast<int>((x1 - std::trunc(x1)) * 255);
-    auto blend = [&](int x, int y, int coverage) {
-        p.at(x, y) = mixColor(colour, p.at(x, y), gamma(coverage));
-    };
+    auto blend = [&](int x, int y, int coverage) { p.at(x, y) = mixColor(colour, p.at(x, y), gamma(coverage)); };
     for (int y = top; y <= bottom; ++y) {
         if (fx0 != 0)
             blend(ix0, y, 255 - fx0);
@@ -164,8 +157,8 @@ inline void barRows(Picture& p, float x0, float x1, int top, int bottom, std::ui
 }
 
 // The w x h block of a top-down buffer of width stride from (x0, y0) on.
-inline std::vector<std::uint32_t> crop(const std::vector<std::uint32_t>& pixels, int stride, int x0,
-                                       int y0, int w, int h) {
+inline std::vector<std::uint32_t> crop(const std::vector<std::uint32_t>& pixels, int stride, int x0, int y0, int w,
+                                       int h) {
     std::vector<std::uint32_t> out;
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x)

@@ -103,8 +103,8 @@ class PopupButtonTest : public testing::Test {
 
 // The fourth item lies at y 52 to 61.
 TEST_F(PopupButtonTest, PressDragAndReleaseOnAnItemChoosesItAndCloses) {
-    panel.gesture({PanelHarness::down(50, 16), PanelHarness::down(50, 30),
-                   PanelHarness::down(50, 56), PanelHarness::up(50, 56)});
+    panel.gesture(
+        {PanelHarness::down(50, 16), PanelHarness::down(50, 30), PanelHarness::down(50, 56), PanelHarness::up(50, 56)});
     EXPECT_EQ(button->getValue(), 3.0f);
     EXPECT_EQ(listener.values, (std::vector<float>{3.0f})) << "one report, at the close";
     EXPECT_EQ(button->popup, nullptr);

@@ -23,8 +23,7 @@ struct ProbeLog {
 
 class ProbeView : public View {
   public:
-    ProbeView(std::string name, Rect r, ProbeLog* log)
-        : View(&r, nullptr, nullptr), name(std::move(name)), log(log) {}
+    ProbeView(std::string name, Rect r, ProbeLog* log) : View(&r, nullptr, nullptr), name(std::move(name)), log(log) {}
     ~ProbeView() override { log->add(name, "destroyed"); }
 
     void draw(ViewContext* ctx) override {

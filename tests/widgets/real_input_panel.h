@@ -141,8 +141,7 @@ class TrackedPanel final : public ModalOwner, public ControlListener {
 
     void valueChanged(ViewContext*, Control* control) override {
         std::lock_guard<std::mutex> hold(lock);
-        record.notices.push_back(
-            {static_cast<int>(record.passes.size()), control->tag, control->getValue()});
+        record.notices.push_back({static_cast<int>(record.passes.size()), control->tag, control->getValue()});
     }
 
     // Screen position of the window's top-left pixel.
@@ -228,20 +227,15 @@ class Driver {
     }
 
     // Screen position of window point (x, y), as xdotool takes it.
-    std::string at(int x, int y) const {
-        return std::to_string(originX + x) + " " + std::to_string(originY + y);
-    }
+    std::string at(int x, int y) const { return std::to_string(originX + x) + " " + std::to_string(originY + y); }
 
-    bool run(const std::string& arguments) {
-        return xdotool(arguments) || fail("xdotool " + arguments + " failed");
-    }
+    bool run(const std::string& arguments) { return xdotool(arguments) || fail("xdotool " + arguments + " failed"); }
 
     bool moveTo(int x, int y) { return run("mousemove " + at(x, y)); }
 
     // Waits until done holds for the record; notes what was awaited when the
     // deadline passes first.
-    bool until(const std::string& what, const std::function<bool(const Record&)>& done,
-               int milliseconds = 5000) {
+    bool until(const std::string& what, const std::function<bool(const Record&)>& done, int milliseconds = 5000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         for (;;) {
             const Record seen = panel.copy();
@@ -263,13 +257,11 @@ class Driver {
             const int before = panel.copy().moves;
             if (!run("mousemove " + at(x + 1, y) + " mousemove " + at(x, y)))
                 return false;
-            if (waitQuietly([&](const Record& r) {
-                    return r.moves > before && r.lastMove.x == x && r.lastMove.y == y;
-                }))
+            if (waitQuietly(
+                    [&](const Record& r) { return r.moves > before && r.lastMove.x == x && r.lastMove.y == y; }))
                 return true;
         }
-        return fail("the window never reported the pointer at " + std::to_string(x) + ", " +
-                    std::to_string(y));
+        return fail("the window never reported the pointer at " + std::to_string(x) + ", " + std::to_string(y));
     }
 
     // The press under way has not ended, then releases the button and waits
@@ -278,8 +270,8 @@ class Driver {
         const Record seen = panel.copy();
         if (seen.presses.empty() || seen.presses.back().ended)
             return fail("the press ended before the button was released");
-        return run("mouseup 1") && until("the press to end after the release",
-                                         [](const Record& r) { return r.presses.back().ended; });
+        return run("mouseup 1") &&
+               until("the press to end after the release", [](const Record& r) { return r.presses.back().ended; });
     }
 
     bool fail(const std::string& problem) {
@@ -303,14 +295,12 @@ class Driver {
     }
 
     static std::string describe(const Record& r) {
-        std::string text = " (" + std::to_string(r.presses.size()) + " presses, " +
-                           std::to_string(r.passes.size()) + " passes, " +
-                           std::to_string(r.notices.size()) + " notices";
+        std::string text = " (" + std::to_string(r.presses.size()) + " presses, " + std::to_string(r.passes.size()) +
+                           " passes, " + std::to_string(r.notices.size()) + " notices";
         if (!r.passes.empty()) {
             const Pass& last = r.passes.back();
-            text += "; last pass: shift " + std::to_string(last.shift) + ", knob " +
-                    std::to_string(last.knob) + ", button " + std::to_string(last.button) +
-                    ", slider " + std::to_string(last.slider);
+            text += "; last pass: shift " + std::to_string(last.shift) + ", knob " + std::to_string(last.knob) +
+                    ", button " + std::to_string(last.button) + ", slider " + std::to_string(last.slider);
         }
         return text + ")";
     }
@@ -330,8 +320,7 @@ inline std::vector<std::string> drive(TrackedPanel& panel, const Driver::Tool& x
     std::atomic<bool> done = false;
     std::thread thread([&] {
         script(driver);
-        driver.run("mouseup 1 mousemove " + driver.at(TrackedPanel::width - 10, 10) +
-                   " keyup shift");
+        driver.run("mouseup 1 mousemove " + driver.at(TrackedPanel::width - 10, 10) + " keyup shift");
         panel.abandoned = true;
         done = true;
     });
@@ -359,23 +348,18 @@ inline void dragKnob(Driver& d) {
         return;
     for (int up : plainSteps)
         if (!d.moveTo(knobX, knobY - up) ||
-            !d.until("the knob to reach " + std::to_string(up) + " pixels up",
-                     [&](const Record& r) {
-                         return aboutEqual(r.passes.back().knob,
-                                           TrackedPanel::knobStart + up * plainPixel);
-                     }))
+            !d.until("the knob to reach " + std::to_string(up) + " pixels up", [&](const Record& r) {
+                return aboutEqual(r.passes.back().knob, TrackedPanel::knobStart + up * plainPixel);
+            }))
             return;
-    if (!d.run("keydown shift") ||
-        !d.until("a pass with Shift", [](const Record& r) { return r.passes.back().shift; }))
+    if (!d.run("keydown shift") || !d.until("a pass with Shift", [](const Record& r) { return r.passes.back().shift; }))
         return;
     const int fineFrom = knobY - plainSteps[3];
     const float fineBase = TrackedPanel::knobStart + plainSteps[3] * plainPixel;
     for (int up : fineSteps)
         if (!d.moveTo(knobX, fineFrom - up) ||
             !d.until("the knob to reach " + std::to_string(up) + " pixels up with Shift",
-                     [&](const Record& r) {
-                         return aboutEqual(r.passes.back().knob, fineBase + up * finePixel);
-                     }))
+                     [&](const Record& r) { return aboutEqual(r.passes.back().knob, fineBase + up * finePixel); }))
             return;
     d.releaseEndsTheLoop();
 }
@@ -441,15 +425,13 @@ constexpr int outsideX = -20;
 
 inline bool pressButton(Driver& d) {
     return d.pointAt(buttonX, buttonY) && d.run("mousedown 1") &&
-           d.until("the button to look pressed", [](const Record& r) {
-               return !r.passes.empty() && r.passes.back().button == 1;
-           });
+           d.until("the button to look pressed",
+                   [](const Record& r) { return !r.passes.empty() && r.passes.back().button == 1; });
 }
 
 inline bool moveButtonPointer(Driver& d, int x, float pressed) {
-    return d.moveTo(x, buttonY) &&
-           d.until("the button's pressed state " + std::to_string(pressed),
-                   [&](const Record& r) { return r.passes.back().button == pressed; });
+    return d.moveTo(x, buttonY) && d.until("the button's pressed state " + std::to_string(pressed),
+                                           [&](const Record& r) { return r.passes.back().button == pressed; });
 }
 
 inline void clickButton(Driver& d) {
@@ -486,8 +468,7 @@ inline void checkClick(const Record& r) {
     checkButtonPress(r);
     EXPECT_EQ(buttonStates(r), std::vector<float>{1.0f});
     // Once, after the loop, with the value back at 0.
-    EXPECT_EQ(r.notices,
-              (std::vector<Notice>{{static_cast<int>(r.passes.size()), TagButton, 0.0f}}));
+    EXPECT_EQ(r.notices, (std::vector<Notice>{{static_cast<int>(r.passes.size()), TagButton, 0.0f}}));
 }
 
 inline void checkReleasedOutside(const Record& r) {
@@ -498,14 +479,12 @@ inline void checkReleasedOutside(const Record& r) {
 
 constexpr int sliderX = TrackedPanel::sliderBounds.left + 60;
 constexpr int sliderY = (TrackedPanel::sliderBounds.top + TrackedPanel::sliderBounds.bottom) / 2;
-constexpr float sliderClicked =
-    60.0f / (TrackedPanel::sliderBounds.right - TrackedPanel::sliderBounds.left);
+constexpr float sliderClicked = 60.0f / (TrackedPanel::sliderBounds.right - TrackedPanel::sliderBounds.left);
 
 inline void clickSlider(Driver& d) {
     if (d.pointAt(sliderX, sliderY) && d.run("mousedown 1") &&
-        d.until("the slider to jump to the pointer", [](const Record& r) {
-            return !r.passes.empty() && aboutEqual(r.passes.back().slider, sliderClicked);
-        }))
+        d.until("the slider to jump to the pointer",
+                [](const Record& r) { return !r.passes.empty() && aboutEqual(r.passes.back().slider, sliderClicked); }))
         d.releaseEndsTheLoop();
 }
 
@@ -520,8 +499,8 @@ inline void checkSliderClick(const Record& r) {
         ASSERT_NEAR(r.passes[i].slider, sliderClicked, 1e-6) << "pass " << i;
     }
     // The start, then the jump.
-    EXPECT_EQ(r.notices, (std::vector<Notice>{{0, TagSlider, TrackedPanel::sliderStart},
-                                              {0, TagSlider, r.passes[0].slider}}));
+    EXPECT_EQ(r.notices,
+              (std::vector<Notice>{{0, TagSlider, TrackedPanel::sliderStart}, {0, TagSlider, r.passes[0].slider}}));
     EXPECT_EQ(r.presses[0].after.slider, r.passes.back().slider);
 }
 

@@ -39,12 +39,7 @@ TEST(Slider, PlainPassesJumpAndShiftPassesMoveFinelyFromThePressPoint) {
         {"past the left end", 101, 1, 0.5f, {{10, false}, {-30, false}}, 0.0f},
         {"fine from the start", 101, 1, 0.25f, {{20, true}, {60, true}}, 0.25f + 40.0f / 400},
         {"fine, stepped", 101, 5, 0.25f, {{20, true}, {28, true}}, 0.75f},
-        {"fine after a plain pass",
-         101,
-         1,
-         0.0f,
-         {{20, false}, {60, false}, {70, true}},
-         60.0f / 101 + 50.0f / 400},
+        {"fine after a plain pass", 101, 1, 0.0f, {{20, false}, {60, false}, {70, true}}, 60.0f / 101 + 50.0f / 400},
         // (w - 1) x 4 used to divide by zero for a slider one pixel wide.
         {"fine, one pixel wide", 1, 0, 0.25f, {{0, true}, {2, true}}, 0.75f},
     };
@@ -70,9 +65,8 @@ TEST(Slider, NotifiesOncePerPassThatChangedTheValue) {
     PanelHarness panel;
     RecordingListener listener;
     Slider* slider = addSlider(panel, listener, 101, 5);
-    panel.gesture({PanelHarness::down(80, 46), PanelHarness::down(81, 46),
-                   PanelHarness::down(95, 46), PanelHarness::down(96, 46),
-                   PanelHarness::up(96, 46)});
+    panel.gesture({PanelHarness::down(80, 46), PanelHarness::down(81, 46), PanelHarness::down(95, 46),
+                   PanelHarness::down(96, 46), PanelHarness::up(96, 46)});
     EXPECT_EQ(listener.values, (std::vector<float>{0.0f, 0.5f, 0.75f}));
     EXPECT_EQ(slider->getValue(), 0.75f);
 }
@@ -109,14 +103,12 @@ plain::Picture plainSlider(const Rect& b, float v, bool centred, bool hovered) {
     p.fill(b.left, b.top, b.right - 1, b.bottom - 1, OpNone, 0, 0x00A0A0A0);
     const int w = b.right - b.left;
     if (!centred) {
-        plain::barRows(p, static_cast<float>(b.left),
-                       static_cast<float>(b.left) + v * static_cast<float>(w - 1), b.top,
+        plain::barRows(p, static_cast<float>(b.left), static_cast<float>(b.left) + v * static_cast<float>(w - 1), b.top,
                        b.bottom - 1, 0x00FF0000);
     } else {
         const double mid = (b.left + b.right) * 0.5;
         const double d = (v - 0.5) * (w - 1);
-        plain::barRows(p, static_cast<float>(mid), static_cast<float>(mid + d), b.top, b.bottom - 1,
-                       0x00FF0000);
+        plain::barRows(p, static_cast<float>(mid), static_cast<float>(mid + d), b.top, b.bottom - 1, 0x00FF0000);
     }
     const Color frame = hovered ? 0x00FFFF00 : 0x00FFFFFF;
     p.hLine(b.left, b.top, b.right - 1, OpNone, 0, frame);
@@ -132,8 +124,8 @@ TEST(SliderPixels, BarsAtFractionalValuesMatchThePlainDrawing) {
     for (const Rect& r : shapes) {
         for (float v : values) {
             for (bool centred : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "width " << r.right - r.left << " value " << v
-                                                << (centred ? " centred" : ""));
+                SCOPED_TRACE(testing::Message()
+                             << "width " << r.right - r.left << " value " << v << (centred ? " centred" : ""));
                 MemorySurface s(140, 20, 0x5A5A5A5Au);
                 Slider slider(&r, nullptr, 0, 0, centred);
                 slider.setValue(v);

@@ -35,10 +35,8 @@ std::vector<TrackingKind> trackingKinds() {
          },
          3},
         {"slider", [](ControlListener* l) { return new Slider(&trackedArea, l, 0, 1, false); }, 4},
-        {"push button",
-         [](ControlListener* l) { return new PushButton(&trackedArea, "push", l, 0); }, 0},
-        {"toggle button",
-         [](ControlListener* l) { return new ToggleButton(&trackedArea, "on", l, 0); }, 0},
+        {"push button", [](ControlListener* l) { return new PushButton(&trackedArea, "push", l, 0); }, 0},
+        {"toggle button", [](ControlListener* l) { return new ToggleButton(&trackedArea, "on", l, 0); }, 0},
     };
 }
 
@@ -52,9 +50,8 @@ TEST(TrackingLoop, EndsWhenTheButtonIsReleasedAnywhere) {
             PanelHarness panel;
             RecordingListener listener;
             panel.root->adoptChild(kind.make(&listener));
-            const std::vector<HeadlessInput> states = {
-                PanelHarness::down(40, 30), PanelHarness::down(41, 30),
-                PanelHarness::down(at.x, at.y), PanelHarness::up(at.x, at.y)};
+            const std::vector<HeadlessInput> states = {PanelHarness::down(40, 30), PanelHarness::down(41, 30),
+                                                       PanelHarness::down(at.x, at.y), PanelHarness::up(at.x, at.y)};
             panel.gesture(states);
             EXPECT_EQ(panel.idles, 3) << "one idle per pass with the button down";
             EXPECT_EQ(panel.window->stepCount(), 3);
@@ -71,8 +68,7 @@ TEST(TrackingLoop, EndsWhenThePanelGoesAwayDuringAnIdle) {
     for (const TrackingKind& kind : trackingKinds()) {
         for (Ending ending : {Ending::Closed, Ending::WindowDestroyed}) {
             SCOPED_TRACE(testing::Message()
-                         << kind.name
-                         << (ending == Ending::Closed ? " closed" : " window destroyed"));
+                         << kind.name << (ending == Ending::Closed ? " closed" : " window destroyed"));
             PanelHarness panel;
             RecordingListener listener;
             panel.root->adoptChild(kind.make(&listener));
@@ -90,11 +86,9 @@ TEST(TrackingLoop, EndsWhenThePanelGoesAwayDuringAnIdle) {
             states.push_back(PanelHarness::up(48, 22));
             panel.gesture(states);
             EXPECT_EQ(panel.idles, 3);
-            EXPECT_EQ(static_cast<int>(listener.values.size()), kind.notifiedByThirdPass)
-                << "nothing after the close";
+            EXPECT_EQ(static_cast<int>(listener.values.size()), kind.notifiedByThirdPass) << "nothing after the close";
             if (ending == Ending::Closed) {
-                EXPECT_EQ(panel.parent.window, nullptr)
-                    << "the root went when the press's dispatch let go of it";
+                EXPECT_EQ(panel.parent.window, nullptr) << "the root went when the press's dispatch let go of it";
             }
         }
     }

@@ -71,8 +71,7 @@ TEST(UpdateSkip, EveryWayOfNeedingARepaintReachesTheNextUpdate) {
     const MarkCase cases[] = {
         {"nothing", [](PlainTree&) {}, {}},
         {"a view deep down marked", [](PlainTree& t) { t.item->dirty = true; }, item},
-        {"a flag copied from a dirty one", [](PlainTree& t) { t.item->dirty = t.spare->dirty; },
-         item},
+        {"a flag copied from a dirty one", [](PlainTree& t) { t.item->dirty = t.spare->dirty; }, item},
         {"a new view added deep down",
          [](PlainTree& t) {
              const Rect r = {1, 1, 3, 3};

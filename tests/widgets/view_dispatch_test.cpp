@@ -164,17 +164,14 @@ TEST(ViewDispatch, AHandlerRemovingItsViewAndThatViewsParentLeavesBothAliveUntil
         const char* calls;
     };
     const NestedCase cases[] = {
-        {"press taken", &ProbeView::onPress, true,
-         [&](View* root) { return root->mouseDown(&noContext, &pt); },
+        {"press taken", &ProbeView::onPress, true, [&](View* root) { return root->mouseDown(&noContext, &pt); },
          "root press, popup press, item press, "},
-        {"press declined", &ProbeView::onPress, false,
-         [&](View* root) { return root->mouseDown(&noContext, &pt); },
+        {"press declined", &ProbeView::onPress, false, [&](View* root) { return root->mouseDown(&noContext, &pt); },
          "root press, popup press, item press, "},
         {"double click", &ProbeView::onDouble, true,
          [&](View* root) { return root->doubleClick(&noContext, &pt, false); },
          "root double, popup double, item double, "},
-        {"move", &ProbeView::onMove, true,
-         [&](View* root) { return root->mouseMove(&noContext, &pt); },
+        {"move", &ProbeView::onMove, true, [&](View* root) { return root->mouseMove(&noContext, &pt); },
          "root move, popup move, item move, "},
         {"move while both track it", &ProbeView::onMove, true,
          [](View* root) {
@@ -211,8 +208,7 @@ TEST(ViewDispatch, AHandlerRemovingItsViewAndThatViewsParentLeavesBothAliveUntil
         log.calls.clear();
 
         EXPECT_EQ(c.dispatch(root), c.taken);
-        EXPECT_EQ(log.joined(), std::string(c.calls) +
-                                    "item removed, popup removed, item destroyed, popup destroyed");
+        EXPECT_EQ(log.joined(), std::string(c.calls) + "item removed, popup removed, item destroyed, popup destroyed");
         EXPECT_EQ(root->children.next, nullptr);
         EXPECT_EQ(root->focusChild, nullptr);
         EXPECT_EQ(root->trackedChild, nullptr);
@@ -230,22 +226,18 @@ TEST(ViewDispatch, TheUpdateWalkGoesOnAfterTheVisitedChildWhateverItsHookChanged
     };
     const ChangeCase cases[] = {
         {"nothing", [](View*, ProbeView**, ProbeLog*) {}, "a, b, c"},
-        {"removes the next child",
-         [](View* root, ProbeView** kids, ProbeLog*) { root->removeChild(kids[2]); },
+        {"removes the next child", [](View* root, ProbeView** kids, ProbeLog*) { root->removeChild(kids[2]); },
          "a, b, c destroyed"},
-        {"removes the child before it",
-         [](View* root, ProbeView** kids, ProbeLog*) { root->removeChild(kids[0]); },
+        {"removes the child before it", [](View* root, ProbeView** kids, ProbeLog*) { root->removeChild(kids[0]); },
          "a, b, a destroyed, c"},
         {"adds a child in front",
          [](View* root, ProbeView**, ProbeLog* log) {
              root->adoptChild(new ProbeView("d", {0, 0, 10, 10}, log));
          },
          "a, b, c"},
-        {"removes itself",
-         [](View* root, ProbeView** kids, ProbeLog*) { root->removeChild(kids[1]); },
+        {"removes itself", [](View* root, ProbeView** kids, ProbeLog*) { root->removeChild(kids[1]); },
          "a, b, b destroyed"},
-        {"removes every child",
-         [](View* root, ProbeView**, ProbeLog*) { root->removeAllChildren(); },
+        {"removes every child", [](View* root, ProbeView**, ProbeLog*) { root->removeAllChildren(); },
          "a, b, a destroyed, c destroyed, b destroyed"},
         {"moves itself to the front",
          [](View* root, ProbeView** kids, ProbeLog*) {
@@ -259,8 +251,7 @@ TEST(ViewDispatch, TheUpdateWalkGoesOnAfterTheVisitedChildWhateverItsHookChanged
         SCOPED_TRACE(c.name);
         ProbeLog log;
         auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
-        ProbeView* kids[3] = {new ProbeView("a", {0, 0, 10, 10}, &log),
-                              new ProbeView("b", {0, 0, 10, 10}, &log),
+        ProbeView* kids[3] = {new ProbeView("a", {0, 0, 10, 10}, &log), new ProbeView("b", {0, 0, 10, 10}, &log),
                               new ProbeView("c", {0, 0, 10, 10}, &log)};
         for (int i = 2; i >= 0; --i)
             root->adoptChild(kids[i]);

@@ -137,8 +137,8 @@ const ClassCase
                      knob->gap = 2.0f / 7.0f;
                      knob->defaultValue = 0.5f;
                      knob->addLayer(&knobBodyImage, 0, 0.0f, 0.0f, 0.0f, false, OpBlendSourceAlpha);
-                     knob->addLayer(&knobPointerImage, static_cast<int>(0xFF00FF00u), 0.5f, 0.25f,
-                                    -1.0f, true, OpWriteAlpha);
+                     knob->addLayer(&knobPointerImage, static_cast<int>(0xFF00FF00u), 0.5f, 0.25f, -1.0f, true,
+                                    OpWriteAlpha);
                      return knob;
                  },
                  R"({"depth":1,"role":"child","class":"ImageKnob","bounds":[100,50,140,90],"visible":true,"focused":false,"dirty":true,"tag":3,"value":0,"steps":1,"defaultValue":0.5,"hovered":false,"gap":0.285714298,"sensitivity":1,"dragMode":0,"layers":[{"image":"knobBodyImage","param":0,"rotate":false,"angleOffset":0,"offsetX":0,"offsetY":0,"op":13},{"image":"knobPointerImage","param":4278255360,"rotate":true,"angleOffset":0.5,"offsetX":0.25,"offsetY":-1,"op":12}]})"},
@@ -239,13 +239,11 @@ TEST(ViewDump, ImagesAreNamedAfterTheModuleWideObjects) {
     };
     for (const auto& entry : images) {
         auto* view = new ImageView(&small, const_cast<Image*>(entry.image));
-        EXPECT_NE(lineAsChild(view).find(std::string(R"("image":")") + entry.name + "\""),
-                  std::string::npos)
+        EXPECT_NE(lineAsChild(view).find(std::string(R"("image":")") + entry.name + "\""), std::string::npos)
             << entry.name;
     }
     Image ours(4, 4);
-    EXPECT_NE(lineAsChild(new ImageView(&small, &ours)).find(R"("image":"unknown")"),
-              std::string::npos);
+    EXPECT_NE(lineAsChild(new ImageView(&small, &ours)).find(R"("image":"unknown")"), std::string::npos);
 }
 
 TEST(ViewDump, AKnobsOwnSnapshotIsCalledSo) {
@@ -265,8 +263,7 @@ TEST(ViewDump, AKnobsOwnSnapshotIsCalledSo) {
     EXPECT_NE(dumpViewTree(*parent).at(3).find(R"("image":"unknown")"), std::string::npos);
 
     knob->setBackgroundImage(&panelBackgroundImage, 10, 10);
-    EXPECT_NE(dumpViewTree(*parent).at(2).find(R"("image":"panelBackgroundImage")"),
-              std::string::npos);
+    EXPECT_NE(dumpViewTree(*parent).at(2).find(R"("image":"panelBackgroundImage")"), std::string::npos);
     parent->release();
 }
 
@@ -278,8 +275,7 @@ TEST(ViewDump, FontsAreNamed) {
     for (const auto& entry : fonts) {
         auto* box = new TextBox(&small, "a");
         box->font = entry.font;
-        EXPECT_NE(lineAsChild(box).find(std::string(R"("font":")") + entry.name + "\""),
-                  std::string::npos)
+        EXPECT_NE(lineAsChild(box).find(std::string(R"("font":")") + entry.name + "\""), std::string::npos)
             << entry.name;
     }
     Font other;
@@ -293,8 +289,7 @@ TEST(ViewDump, AnOpenPopupButtonSaysSo) {
     auto* button = new PopupButton(&small, nullptr, nullptr, 0);
     root->adoptChild(button);
     button->setPopupAndRelease(plainView({0, 30, 60, 90}));
-    EXPECT_NE(dumpViewTree(*root).at(1).find(R"("popupOpen":false)"), std::string::npos)
-        << "set but hidden";
+    EXPECT_NE(dumpViewTree(*root).at(1).find(R"("popupOpen":false)"), std::string::npos) << "set but hidden";
     button->popup->show();
     const std::vector<std::string> lines = dumpViewTree(*root);
     EXPECT_NE(lines.at(1).find(R"("popupOpen":true)"), std::string::npos);
@@ -366,9 +361,7 @@ TEST(ViewDump, FloatsReadBackExactly) {
 
 TEST(ViewDump, TextIsEscapedByteForByte) {
     const std::string line = lineAsChild(new Label(&small, "say \"hi\" \\ 1/2\n\t\x7F\xE9\xFF~"));
-    EXPECT_NE(line.find(R"("text":"say \"hi\" \\ 1/2\u000A\u0009\u007F\u00E9\u00FF~",)"),
-              std::string::npos)
-        << line;
+    EXPECT_NE(line.find(R"("text":"say \"hi\" \\ 1/2\u000A\u0009\u007F\u00E9\u00FF~",)"), std::string::npos) << line;
     EXPECT_NE(lineAsChild(new Label(&small, "")).find(R"("text":"",)"), std::string::npos);
 }
 

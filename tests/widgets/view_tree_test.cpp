@@ -140,10 +140,7 @@ TEST(ViewTree, UpdatePresentsExactlyWhatWasRepainted) {
     const RepaintCase cases[] = {
         {"nothing dirty", {}, {}, ""},
         {"one child", {1}, {{10, 10, 19, 19}}, "small draw"},
-        {"two children apart",
-         {1, 2},
-         {{40, 0, 49, 9}, {10, 10, 19, 19}},
-         "corner draw, small draw"},
+        {"two children apart", {1, 2}, {{40, 0, 49, 9}, {10, 10, 19, 19}}, "corner draw, small draw"},
         {"a child covering the root", {0}, {{0, 0, 99, 99}}, "cover draw"},
     };
     for (const RepaintCase& c : cases) {

@@ -75,8 +75,8 @@ struct EventLog {
         }
         }
         log->events.push_back(event);
-        const bool answers = code == EvLeftDouble || code == EvMiddleDouble ||
-                             code == EvRightDouble || code == EvActivate;
+        const bool answers =
+            code == EvLeftDouble || code == EvMiddleDouble || code == EvRightDouble || code == EvActivate;
         return answers ? log->answer : 0;
     }
 

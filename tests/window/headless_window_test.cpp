@@ -47,8 +47,8 @@ TEST_F(HeadlessWindowTest, DoubleClickNotTakenIsFollowedByThePress) {
         std::uint32_t twice;
         std::uint32_t press;
     };
-    for (const Case& c : {Case{EvLeftDouble, EvLeftDown}, Case{EvMiddleDouble, EvMiddleDown},
-                          Case{EvRightDouble, EvRightDown}}) {
+    for (const Case& c :
+         {Case{EvLeftDouble, EvLeftDown}, Case{EvMiddleDouble, EvMiddleDown}, Case{EvRightDouble, EvRightDown}}) {
         for (int answer : {0, 1}) {
             log.events.clear();
             log.answer = answer;
@@ -91,8 +91,7 @@ TEST_F(HeadlessWindowTest, PostedEventsWaitForThePumpAndItsFilter) {
     log.events.clear();
     EXPECT_EQ(window.pumpMessages(0), 0);
     EXPECT_EQ(log.events, (std::vector<LoggedEvent>{valueEvent(EvKeyUp, 'A'), wheelEvent(-2.0f),
-                                                    pointEvent(EvLeftDouble, 5, 6),
-                                                    pointEvent(EvLeftDown, 5, 6)}));
+                                                    pointEvent(EvLeftDouble, 5, 6), pointEvent(EvLeftDown, 5, 6)}));
     log.events.clear();
     EXPECT_EQ(window.pumpMessages(0), 0);
     EXPECT_TRUE(log.events.empty());
@@ -115,8 +114,7 @@ TEST_F(HeadlessWindowTest, QuitEndsThePumpWithItsCode) {
 // The loop a control runs while it tracks the mouse: it ends when the
 // scripted release arrives, one step per pass.
 TEST_F(HeadlessWindowTest, TimelineDrivesATrackingLoop) {
-    const std::vector<HeadlessInput> steps = {at(100, 50, true), at(100, 40, true, true),
-                                              at(90, 30, false)};
+    const std::vector<HeadlessInput> steps = {at(100, 50, true), at(100, 40, true, true), at(90, 30, false)};
     window.setInput(at(100, 60, true));
     window.setTimeline(steps.data(), static_cast<int>(steps.size()));
     std::vector<int> seenY;

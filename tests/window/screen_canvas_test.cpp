@@ -1,9 +1,9 @@
 // The screen canvas over the headless surface, and over no window at all;
 // the platform surfaces are checked against real windows in win32/ and x11/.
-#include "window/screen_canvas.h"
 #include "window/headless/headless_parent.h"
 #include "window/headless/headless_window.h"
 #include "window/platform_window.h"
+#include "window/screen_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -144,10 +144,8 @@ TEST_F(HeadlessScreenTest, PresentIsRecordedAndPixelsReadBackTopFirst) {
     ASSERT_EQ(headless->presentedCount(), 2);
     const PresentedRect first = headless->presented(0);
     const PresentedRect second = headless->presented(1);
-    EXPECT_EQ(std::vector<int>({first.x0, first.y0, first.x1, first.y1}),
-              (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_EQ(std::vector<int>({second.x0, second.y0, second.x1, second.y1}),
-              (std::vector<int>{2, 1, 5, 3}));
+    EXPECT_EQ(std::vector<int>({first.x0, first.y0, first.x1, first.y1}), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<int>({second.x0, second.y0, second.x1, second.y1}), (std::vector<int>{2, 1, 5, 3}));
     std::vector<std::uint32_t> image(Width * Height);
     ASSERT_TRUE(headless->readScreen(image.data(), Width, Height));
     EXPECT_EQ(image[0], 0x00FF0000u);

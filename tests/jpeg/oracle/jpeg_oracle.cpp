@@ -92,24 +92,20 @@ TEST(JpegOracle, MatchesLibjpegTurboWithinTheRoundingOfTheTwoDesigns) {
                         o.quality = quality;
                         o.restartInterval = restart;
                         o.optimizeCoding = (files % 3) == 1;
-                        std::vector<unsigned char> rgb =
-                            content ? noisyPicture(size.width, size.height, files)
-                                    : naturalPicture(size.width, size.height);
+                        std::vector<unsigned char> rgb = content ? noisyPicture(size.width, size.height, files)
+                                                                 : naturalPicture(size.width, size.height);
                         JpegBytes file;
                         ASSERT_TRUE(libjpegEncode(rgb, o, file));
                         std::vector<std::uint32_t> theirs;
                         int width, height;
-                        ASSERT_TRUE(libjpegDecode(file.data(), static_cast<unsigned>(file.size()),
-                                                  theirs, width, height));
-                        Image ours;
-                        const std::string what =
-                            std::to_string(layout.h) + "x" + std::to_string(layout.v) + " " +
-                            std::to_string(size.width) + "x" + std::to_string(size.height) + " q" +
-                            std::to_string(quality) + " restart " + std::to_string(restart) +
-                            (content ? " noisy" : " natural");
                         ASSERT_TRUE(
-                            decodeJpeg(file.data(), static_cast<unsigned>(file.size()), &ours))
-                            << what;
+                            libjpegDecode(file.data(), static_cast<unsigned>(file.size()), theirs, width, height));
+                        Image ours;
+                        const std::string what = std::to_string(layout.h) + "x" + std::to_string(layout.v) + " " +
+                                                 std::to_string(size.width) + "x" + std::to_string(size.height) + " q" +
+                                                 std::to_string(quality) + " restart " + std::to_string(restart) +
+                                                 (content ? " noisy" : " natural");
+                        ASSERT_TRUE(decodeJpeg(file.data(), static_cast<unsigned>(file.size()), &ours)) << what;
                         ASSERT_EQ(ours.width, width);
                         ASSERT_EQ(ours.height, height);
                         ChannelStats stats;
@@ -127,8 +123,8 @@ TEST(JpegOracle, MatchesLibjpegTurboWithinTheRoundingOfTheTwoDesigns) {
     const char* names[] = {"red", "green", "blue"};
     for (int c = 0; c < 3; ++c) {
         double mean = total.sum[c] / total.count;
-        std::printf("%s: max %d, mean %.4f over %d files, %ld pixels\n", names[c], total.max[c],
-                    mean, files, total.count);
+        std::printf("%s: max %d, mean %.4f over %d files, %ld pixels\n", names[c], total.max[c], mean, files,
+                    total.count);
         EXPECT_LT(mean, 0.75) << names[c];
     }
 }
@@ -151,8 +147,7 @@ TEST(JpegOracle, TheModuleTexturesMatchLibjpegTurbo) {
         EXPECT_LE(stats.max[0], 3);
         EXPECT_LE(stats.max[1], 3);
         EXPECT_LE(stats.max[2], 4);
-        std::printf("texture %d x %d: max %d %d %d\n", width, height, stats.max[0], stats.max[1],
-                    stats.max[2]);
+        std::printf("texture %d x %d: max %d %d %d\n", width, height, stats.max[0], stats.max[1], stats.max[2]);
     }
 }
 
@@ -186,9 +181,7 @@ TEST(JpegOracle, RefusesByDesignWhatLibjpegTurboDecodes) {
         }
         std::vector<std::uint32_t> theirs;
         int width, height;
-        EXPECT_TRUE(
-            libjpegDecode(file.data(), static_cast<unsigned>(file.size()), theirs, width, height))
-            << c.name;
+        EXPECT_TRUE(libjpegDecode(file.data(), static_cast<unsigned>(file.size()), theirs, width, height)) << c.name;
         Image ours;
         EXPECT_FALSE(decodeJpeg(file.data(), static_cast<unsigned>(file.size()), &ours)) << c.name;
         EXPECT_EQ(ours.pixels, nullptr);
@@ -224,8 +217,7 @@ TEST(JpegOracle, DamagedFilesAreRefusedOrDecodedSafely) {
         }
         std::vector<std::uint32_t> theirs;
         int width, height;
-        theirsRejected +=
-            !libjpegDecode(file.data(), static_cast<unsigned>(file.size()), theirs, width, height);
+        theirsRejected += !libjpegDecode(file.data(), static_cast<unsigned>(file.size()), theirs, width, height);
         Image ours;
         const bool decoded = decodeJpeg(file.data(), static_cast<unsigned>(file.size()), &ours);
         oursRefused += !decoded;
@@ -236,8 +228,7 @@ TEST(JpegOracle, DamagedFilesAreRefusedOrDecodedSafely) {
             ASSERT_EQ(ours.pixels, nullptr);
         }
     }
-    std::printf("damaged files: libjpeg-turbo rejected %d, ours refused %d of 3000\n",
-                theirsRejected, oursRefused);
+    std::printf("damaged files: libjpeg-turbo rejected %d, ours refused %d of 3000\n", theirsRejected, oursRefused);
 }
 
 } // namespace

@@ -19,8 +19,7 @@ void onError(j_common_ptr info) {
 void onMessage(j_common_ptr) {}
 
 // libjpeg leaves by longjmp: everything with a destructor is outside these.
-bool encodeRaw(const unsigned char* rgb, const EncodeOptions& o, unsigned char** buffer,
-               unsigned long* size) {
+bool encodeRaw(const unsigned char* rgb, const EncodeOptions& o, unsigned char** buffer, unsigned long* size) {
     jpeg_compress_struct info;
     ErrorTrap trap;
     info.err = jpeg_std_error(&trap.manager);
@@ -68,8 +67,7 @@ bool encodeRaw(const unsigned char* rgb, const EncodeOptions& o, unsigned char**
     return true;
 }
 
-bool decodeRaw(const unsigned char* data, unsigned size, unsigned char* rgb, int maxPixels,
-               int* width, int* height) {
+bool decodeRaw(const unsigned char* data, unsigned size, unsigned char* rgb, int maxPixels, int* width, int* height) {
     jpeg_decompress_struct info;
     ErrorTrap trap;
     info.err = jpeg_std_error(&trap.manager);
@@ -104,8 +102,7 @@ bool decodeRaw(const unsigned char* data, unsigned size, unsigned char* rgb, int
 
 } // namespace
 
-bool libjpegEncode(const std::vector<unsigned char>& rgb, const EncodeOptions& options,
-                   JpegBytes& out) {
+bool libjpegEncode(const std::vector<unsigned char>& rgb, const EncodeOptions& options, JpegBytes& out) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     bool ok = encodeRaw(rgb.data(), options, &buffer, &size);
@@ -115,8 +112,8 @@ bool libjpegEncode(const std::vector<unsigned char>& rgb, const EncodeOptions& o
     return ok;
 }
 
-bool libjpegDecode(const unsigned char* data, unsigned size, std::vector<std::uint32_t>& pixels,
-                   int& width, int& height) {
+bool libjpegDecode(const unsigned char* data, unsigned size, std::vector<std::uint32_t>& pixels, int& width,
+                   int& height) {
     // The header first, to size the buffer; corrupt headers can claim
     // anything, so very large pictures count as failures here.
     const int maxPixels = 1 << 24;
@@ -129,7 +126,6 @@ bool libjpegDecode(const unsigned char* data, unsigned size, std::vector<std::ui
         return false;
     pixels.resize(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] =
-            static_cast<std::uint32_t>(rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2]);
+        pixels[i] = static_cast<std::uint32_t>(rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2]);
     return true;
 }

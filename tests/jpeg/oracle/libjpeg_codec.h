@@ -21,10 +21,9 @@ struct EncodeOptions {
 };
 
 // Encodes rows top first of RGB bytes. Returns false if libjpeg refuses.
-bool libjpegEncode(const std::vector<unsigned char>& rgb, const EncodeOptions& options,
-                   JpegBytes& out);
+bool libjpegEncode(const std::vector<unsigned char>& rgb, const EncodeOptions& options, JpegBytes& out);
 
 // Decodes with the float inverse DCT and plain (replicating) upsampling into
 // 0x00RRGGBB pixels, top row first. Returns false on an error.
-bool libjpegDecode(const unsigned char* data, unsigned size, std::vector<std::uint32_t>& pixels,
-                   int& width, int& height);
+bool libjpegDecode(const unsigned char* data, unsigned size, std::vector<std::uint32_t>& pixels, int& width,
+                   int& height);

@@ -50,9 +50,9 @@ TEST_F(Win32Events, DoubleClickNotTakenIsFollowedByThePress) {
         std::uint32_t twice;
         std::uint32_t press;
     };
-    for (const Case& c : {Case{WM_LBUTTONDBLCLK, EvLeftDouble, EvLeftDown},
-                          Case{WM_MBUTTONDBLCLK, EvMiddleDouble, EvMiddleDown},
-                          Case{WM_RBUTTONDBLCLK, EvRightDouble, EvRightDown}}) {
+    for (const Case& c :
+         {Case{WM_LBUTTONDBLCLK, EvLeftDouble, EvLeftDown}, Case{WM_MBUTTONDBLCLK, EvMiddleDouble, EvMiddleDown},
+          Case{WM_RBUTTONDBLCLK, EvRightDouble, EvRightDown}}) {
         for (int answer : {0, 1}) {
             log.events.clear();
             log.answer = answer;
@@ -71,10 +71,10 @@ TEST_F(Win32Events, ButtonsAndMovesCarryTheirPosition) {
         UINT message;
         std::uint32_t code;
     };
-    for (const Case& c : {Case{WM_LBUTTONDOWN, EvLeftDown}, Case{WM_LBUTTONUP, EvLeftUp},
-                          Case{WM_MBUTTONDOWN, EvMiddleDown}, Case{WM_MBUTTONUP, EvMiddleUp},
-                          Case{WM_RBUTTONDOWN, EvRightDown}, Case{WM_RBUTTONUP, EvRightUp},
-                          Case{WM_MOUSEMOVE, EvMouseMove}}) {
+    for (const Case& c :
+         {Case{WM_LBUTTONDOWN, EvLeftDown}, Case{WM_LBUTTONUP, EvLeftUp}, Case{WM_MBUTTONDOWN, EvMiddleDown},
+          Case{WM_MBUTTONUP, EvMiddleUp}, Case{WM_RBUTTONDOWN, EvRightDown}, Case{WM_RBUTTONUP, EvRightUp},
+          Case{WM_MOUSEMOVE, EvMouseMove}}) {
         log.events.clear();
         EXPECT_EQ(SendMessageA(ms32->hwnd, c.message, 0, MAKELPARAM(7, 9)), 0);
         EXPECT_EQ(log.events, Events{pointEvent(c.code, 7, 9)}) << c.message;
@@ -187,8 +187,7 @@ struct TopLevel : ::testing::Test {
     static KTWND::MS32* ms32;
 
     static void SetUpTestSuite() {
-        window =
-            createPlatformWindow(nullptr, "top", &log, ChildWidth, ChildHeight, EventLog::handle);
+        window = createPlatformWindow(nullptr, "top", &log, ChildWidth, ChildHeight, EventLog::handle);
         ms32 = dynamic_cast<KTWND::MS32*>(window);
     }
     static void TearDownTestSuite() {
@@ -268,8 +267,7 @@ TEST(TopLevelClose, CloseRequestsMarkTheWindowClosed) {
     };
     for (const Case& c : {Case{WM_SYSCOMMAND, SC_CLOSE}, Case{WM_CLOSE, 0}}) {
         EventLog log;
-        std::unique_ptr<Window> window(
-            createPlatformWindow(nullptr, "top", &log, 50, 40, EventLog::handle));
+        std::unique_ptr<Window> window(createPlatformWindow(nullptr, "top", &log, 50, 40, EventLog::handle));
         auto* ms32 = dynamic_cast<KTWND::MS32*>(window.get());
         ASSERT_NE(ms32, nullptr);
         SendMessageA(ms32->hwnd, c.message, c.command, 0);

@@ -40,9 +40,8 @@ inline HWND hostWindow() {
     windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     windowClass.lpszClassName = "vorntesthost";
     RegisterClassA(&windowClass);
-    host = CreateWindowExA(WS_EX_TOPMOST, "vorntesthost", "host",
-                           WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, ParentX, ParentY, ParentWidth,
-                           ParentHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    host = CreateWindowExA(WS_EX_TOPMOST, "vorntesthost", "host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, ParentX,
+                           ParentY, ParentWidth, ParentHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetForegroundWindow(host);
     return host;
 }
@@ -73,19 +72,17 @@ inline void drainMessages() {
 // file behind when xdotool is done.
 inline bool xdotool(const std::string& arguments) {
     static int calls = 0;
-    const std::string mark = "/tmp/vorn-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(++calls);
+    const std::string mark =
+        "/tmp/vorn-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++calls);
     std::string windowsMark = "Z:" + mark;
     for (char& c : windowsMark)
         if (c == '/')
             c = '\\';
-    std::string command =
-        "/bin/sh -c \"/usr/bin/xdotool " + arguments + "; echo done >" + mark + "\"";
+    std::string command = "/bin/sh -c \"/usr/bin/xdotool " + arguments + "; echo done >" + mark + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -112,8 +109,7 @@ struct HostedWindow : ::testing::Test {
     void SetUp() override {
         host = hostWindow();
         ASSERT_NE(host, nullptr);
-        window.reset(
-            createPlatformWindow(host, "editor", &log, ChildWidth, ChildHeight, EventLog::handle));
+        window.reset(createPlatformWindow(host, "editor", &log, ChildWidth, ChildHeight, EventLog::handle));
         ms32 = dynamic_cast<KTWND::MS32*>(window.get());
         ASSERT_NE(ms32, nullptr);
         ASSERT_TRUE(ms32->created);

@@ -55,8 +55,8 @@ struct Win32Input : HostedWindow {
         int seenY = -1;
         if (sampleUntil([&] { return serverPointer(seenX, seenY) && seenX == x && seenY == y; }))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the X server's pointer is at " << seenX << ", "
-                                             << seenY << ", not at " << x << ", " << y;
+        return ::testing::AssertionFailure()
+               << "the X server's pointer is at " << seenX << ", " << seenY << ", not at " << x << ", " << y;
     }
 
     bool cursorAt(int x, int y) {
@@ -133,8 +133,8 @@ TEST_F(Win32Input, RealDoubleClicksWithTheFallback) {
             log.answer = answer;
             ASSERT_TRUE(xdotool("click --repeat 2 --delay 60 " + std::to_string(c.button)));
             ASSERT_TRUE(pumpUntil([&] { return log.only(c.up).size() == 2; }));
-            std::vector<LoggedEvent> expected = {
-                pointEvent(c.down, 20, 30), pointEvent(c.up, 20, 30), pointEvent(c.twice, 20, 30)};
+            std::vector<LoggedEvent> expected = {pointEvent(c.down, 20, 30), pointEvent(c.up, 20, 30),
+                                                 pointEvent(c.twice, 20, 30)};
             if (answer == 0)
                 expected.push_back(pointEvent(c.down, 20, 30));
             expected.push_back(pointEvent(c.up, 20, 30));
@@ -178,8 +178,7 @@ TEST_F(Win32Input, RealHeldKeyIsReportedDownOnce) {
     ASSERT_TRUE(xdotool("keyup a"));
     EXPECT_TRUE(pumpUntil([&] { return !log.only(EvKeyUp).empty(); }));
     UnhookWindowsHookEx(hook);
-    EXPECT_EQ(log.input(),
-              (std::vector<LoggedEvent>{valueEvent(EvKeyDown, 'A'), valueEvent(EvKeyUp, 'A')}));
+    EXPECT_EQ(log.input(), (std::vector<LoggedEvent>{valueEvent(EvKeyDown, 'A'), valueEvent(EvKeyUp, 'A')}));
 }
 
 } // namespace

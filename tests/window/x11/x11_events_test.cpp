@@ -63,18 +63,8 @@ TEST_F(X11Events, DoubleClickRuleAndFallback) {
     const Case cases[] = {
         {Button1, 0, 0, 100, 0, {pointEvent(EvLeftDouble, 10, 10), pointEvent(EvLeftDown, 10, 10)}},
         {Button1, 4, -4, 500, 1, {pointEvent(EvLeftDouble, 14, 6)}},
-        {Button2,
-         1,
-         1,
-         10,
-         0,
-         {pointEvent(EvMiddleDouble, 11, 11), pointEvent(EvMiddleDown, 11, 11)}},
-        {Button3,
-         0,
-         2,
-         10,
-         0,
-         {pointEvent(EvRightDouble, 10, 12), pointEvent(EvRightDown, 10, 12)}},
+        {Button2, 1, 1, 10, 0, {pointEvent(EvMiddleDouble, 11, 11), pointEvent(EvMiddleDown, 11, 11)}},
+        {Button3, 0, 2, 10, 0, {pointEvent(EvRightDouble, 10, 12), pointEvent(EvRightDown, 10, 12)}},
         {Button3, 0, 2, 10, 1, {pointEvent(EvRightDouble, 10, 12)}},
         {Button1, 5, 0, 10, 0, {pointEvent(EvLeftDown, 15, 10)}},
         {Button1, 0, 0, 501, 0, {pointEvent(EvLeftDown, 10, 10)}},
@@ -204,8 +194,7 @@ TEST_F(X11Events, ParentGoingFirstLeavesASafeObject) {
 
 TEST(X11TopLevel, CloseRequestMarksItClosed) {
     EventLog log;
-    std::unique_ptr<Window> window(
-        createPlatformWindow(nullptr, "top", &log, 50, 40, EventLog::handle));
+    std::unique_ptr<Window> window(createPlatformWindow(nullptr, "top", &log, 50, 40, EventLog::handle));
     auto* x11 = dynamic_cast<X11Window*>(window.get());
     ASSERT_NE(x11, nullptr);
     ASSERT_TRUE(x11->created);

@@ -42,8 +42,7 @@ TEST(X11Failure, MissingDisplay) {
     const std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     setenv("DISPLAY", ":93.7", 1);
     EventLog log;
-    std::unique_ptr<Window> window(
-        createPlatformWindow(nullptr, "editor", &log, 20, 10, EventLog::handle));
+    std::unique_ptr<Window> window(createPlatformWindow(nullptr, "editor", &log, 20, 10, EventLog::handle));
     setenv("DISPLAY", saved.c_str(), 1);
     expectInert(*window);
     EXPECT_STREQ(dynamic_cast<X11Window*>(window.get())->failure, "cannot open the X display");
@@ -60,12 +59,9 @@ TEST(X11Failure, MissingParent) {
     int notARecord[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     for (const Case& c : {Case{"unused id", asParent(0x1FFFFFF0)}, Case{"address", notARecord}}) {
         EventLog log;
-        std::unique_ptr<Window> window(
-            createPlatformWindow(c.parent, "editor", &log, 20, 10, EventLog::handle));
+        std::unique_ptr<Window> window(createPlatformWindow(c.parent, "editor", &log, 20, 10, EventLog::handle));
         expectInert(*window);
-        EXPECT_STREQ(dynamic_cast<X11Window*>(window.get())->failure,
-                     "the parent window does not exist")
-            << c.what;
+        EXPECT_STREQ(dynamic_cast<X11Window*>(window.get())->failure, "the parent window does not exist") << c.what;
         window.reset();
         EXPECT_TRUE(log.events.empty()) << c.what;
     }

@@ -56,9 +56,9 @@ inline XWindow createHostWindow(Display* display) {
     XSetWindowAttributes attributes = {};
     attributes.override_redirect = True;
     attributes.background_pixel = 0x404040;
-    const XWindow host = XCreateWindow(display, DefaultRootWindow(display), HostX, HostY, HostWidth,
-                                       HostHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
-                                       CWOverrideRedirect | CWBackPixel, &attributes);
+    const XWindow host =
+        XCreateWindow(display, DefaultRootWindow(display), HostX, HostY, HostWidth, HostHeight, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, host);
     XSync(display, False);
     return host;
@@ -76,8 +76,7 @@ struct HostedWindow : ::testing::Test {
         hostDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(hostDisplay, nullptr) << "no X display";
         host = createHostWindow(hostDisplay);
-        window.reset(createPlatformWindow(asParent(host), "editor", &log, ChildWidth, ChildHeight,
-                                          EventLog::handle));
+        window.reset(createPlatformWindow(asParent(host), "editor", &log, ChildWidth, ChildHeight, EventLog::handle));
         x11 = dynamic_cast<X11Window*>(window.get());
         ASSERT_NE(x11, nullptr);
         ASSERT_TRUE(x11->created) << x11->failure;
@@ -115,8 +114,7 @@ struct HostedWindow : ::testing::Test {
     // Where the child's top-left pixel is on the screen.
     void childOrigin(int& x, int& y) {
         XWindow child;
-        XTranslateCoordinates(hostDisplay, x11->window, DefaultRootWindow(hostDisplay), 0, 0, &x,
-                              &y, &child);
+        XTranslateCoordinates(hostDisplay, x11->window, DefaultRootWindow(hostDisplay), 0, 0, &x, &y, &child);
     }
 
     // The pointer as the server has it.
@@ -126,8 +124,7 @@ struct HostedWindow : ::testing::Test {
         int windowX;
         int windowY;
         unsigned int mask;
-        XQueryPointer(hostDisplay, DefaultRootWindow(hostDisplay), &root, &child, &x, &y, &windowX,
-                      &windowY, &mask);
+        XQueryPointer(hostDisplay, DefaultRootWindow(hostDisplay), &root, &child, &x, &y, &windowX, &windowY, &mask);
     }
 
     // Waits until the server's pointer is at (x, y): xdotool's moves are

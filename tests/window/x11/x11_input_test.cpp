@@ -66,8 +66,7 @@ TEST_F(X11Input, ClicksAndDoubleClicksWithTheFallback) {
             log.answer = answer;
             ASSERT_TRUE(xdotool("click --repeat 2 --delay 60 " + std::to_string(c.button)));
             ASSERT_TRUE(pumpUntil([&] { return log.only(c.up).size() == 2; }));
-            Events expected = {pointEvent(c.down, 20, 30), pointEvent(c.up, 20, 30),
-                               pointEvent(c.twice, 20, 30)};
+            Events expected = {pointEvent(c.down, 20, 30), pointEvent(c.up, 20, 30), pointEvent(c.twice, 20, 30)};
             if (answer == 0)
                 expected.push_back(pointEvent(c.down, 20, 30));
             expected.push_back(pointEvent(c.up, 20, 30));
@@ -79,8 +78,7 @@ TEST_F(X11Input, ClicksAndDoubleClicksWithTheFallback) {
 TEST_F(X11Input, WheelNotchesAreWholeSteps) {
     ASSERT_TRUE(xdotool("click 4 click 5 click --repeat 2 --delay 10 4"));
     ASSERT_TRUE(pumpUntil([&] { return log.only(EvWheel).size() == 4; }));
-    EXPECT_EQ(log.input(),
-              (Events{wheelEvent(1.0f), wheelEvent(-1.0f), wheelEvent(1.0f), wheelEvent(1.0f)}));
+    EXPECT_EQ(log.input(), (Events{wheelEvent(1.0f), wheelEvent(-1.0f), wheelEvent(1.0f), wheelEvent(1.0f)}));
 }
 
 TEST_F(X11Input, DragLeftOfTheWindowReadsNear65535) {

@@ -22,8 +22,8 @@ std::string describe(Window* window) {
     window->getScreenRect(screen);
     const KeyState& keys = window->keys;
     return std::to_string(cursor[0] - screen[0]) + "," + std::to_string(cursor[1] - screen[1]) +
-           (keys.leftButton ? " left" : "") + (keys.rightButton ? " right" : "") +
-           (keys.ctrl ? " ctrl" : "") + (keys.shift ? " shift" : "") + (keys.alt ? " alt" : "");
+           (keys.leftButton ? " left" : "") + (keys.rightButton ? " right" : "") + (keys.ctrl ? " ctrl" : "") +
+           (keys.shift ? " shift" : "") + (keys.alt ? " alt" : "");
 }
 
 // What a knob or a slider does with a press: sample, and pass after pass
@@ -57,8 +57,7 @@ std::vector<std::string> replay(const std::string& script) {
 
 TEST(GestureReplay, KeysPressedAndReleasedInTheMiddleOfADragReachTheirPasses) {
     const std::vector<std::string> expected = {
-        "10,20 left ctrl",  "11,20 left ctrl", "12,20 left shift",
-        "12,20 left shift", "13,20 left",      "13,20",
+        "10,20 left ctrl", "11,20 left ctrl", "12,20 left shift", "12,20 left shift", "13,20 left", "13,20",
     };
     EXPECT_EQ(replay("press 10 20 ctrl\n"
                      "drag 11 20\n"

@@ -17,9 +17,8 @@ std::vector<ScriptStep> parse(const std::string& text) {
 std::vector<std::string> describe(const ScriptStep& gesture) {
     std::vector<std::string> passes;
     auto text = [](const ScriptPass& pass) {
-        return std::to_string(pass.at.x) + "," + std::to_string(pass.at.y) +
-               (pass.keys.ctrl ? "c" : "") + (pass.keys.shift ? "s" : "") +
-               (pass.keys.alt ? "a" : "");
+        return std::to_string(pass.at.x) + "," + std::to_string(pass.at.y) + (pass.keys.ctrl ? "c" : "") +
+               (pass.keys.shift ? "s" : "") + (pass.keys.alt ? "a" : "");
     };
     for (const ScriptPass& pass : gesture.held)
         passes.push_back(text(pass));
@@ -36,8 +35,7 @@ TEST(ScriptParse, APressWithItsDragsBecomesOneGestureEndingWhereTheButtonWentUp)
     const ScriptStep& press = steps[0];
     EXPECT_EQ(press.action, ActGesture);
     EXPECT_FALSE(press.rightButton || press.doubleClick);
-    const std::vector<std::string> expected = {"10,20s", "10,15s", "10,15s",
-                                               "10,15s", "12,15s", "up 12,15s"};
+    const std::vector<std::string> expected = {"10,20s", "10,15s", "10,15s", "10,15s", "12,15s", "up 12,15s"};
     EXPECT_EQ(describe(press), expected);
 }
 
@@ -83,8 +81,7 @@ TEST(ScriptParse, EveryCommandAndModifierIsRead) {
     EXPECT_EQ(steps[4].action, ActAutomate);
     EXPECT_EQ(steps[4].number, 8);
     EXPECT_FLOAT_EQ(steps[4].value, 0.25f);
-    const ScriptAction rest[] = {ActProgram, ActNoteOn, ActNoteOff, ActVoices,
-                                 ActClose,   ActOpen,   ActSnapshot};
+    const ScriptAction rest[] = {ActProgram, ActNoteOn, ActNoteOff, ActVoices, ActClose, ActOpen, ActSnapshot};
     for (std::size_t i = 0; i < std::size(rest); ++i)
         EXPECT_EQ(steps[5 + i].action, rest[i]) << "step " << 5 + i;
     EXPECT_EQ(steps[11].text, "out#1.png");
@@ -113,16 +110,13 @@ TEST(ScriptParse, MistakesNameTheirLine) {
         {"press 1 2\nwait 3", "line 2: wait while the button is still down; release it first"},
         {"press 1 2\nhold 1", "the script ends with the button still down; add a release"},
         {"press 1 2\nrelease 3", "line 2: release takes nothing or X Y"},
-        {"press 1 2\nrelease 3 4 5",
-         "line 2: release takes nothing or X Y; 5 is one word too many"},
+        {"press 1 2\nrelease 3 4 5", "line 2: release takes nothing or X Y; 5 is one word too many"},
         {"press 1 2\nkeys right", "line 2: unknown key right; keys takes ctrl, shift and alt"},
         {"press 1 2\nhold 100001", "line 2: hold: N must be from 0 to 100000, not 100001"},
         {"click 1", "line 1: click needs X Y"},
-        {"click -100000 99999999",
-         "line 1: click: Y must be from -1000000 to 1000000, not 99999999"},
+        {"click -100000 99999999", "line 1: click: Y must be from -1000000 to 1000000, not 99999999"},
         {"click 1e3 2", "line 1: click: X must be a whole number, not 1e3"},
-        {"click 1 2 meta",
-         "line 1: unknown modifier meta; the modifiers are right, ctrl, shift and alt"},
+        {"click 1 2 meta", "line 1: unknown modifier meta; the modifiers are right, ctrl, shift and alt"},
         {"wait\n", "line 1: wait needs N"},
         {"wait -1", "line 1: wait: N must be from 0 to 1000000, not -1"},
         {"note-on 128", "line 1: note-on: NOTE must be from 0 to 127, not 128"},
