@@ -101,19 +101,8 @@ struct Look {
     int offsetY = 0;
 };
 
-void applyLook(Label& l, const Look& k) {
-    l.setText(k.text);
-    l.font = k.font;
-    l.textColor = k.textColor;
-    l.hAlign = k.hAlign;
-    l.vAlign = k.vAlign;
-    l.textFlags = k.textFlags;
-    l.shadow = k.shadow;
-    l.offsetX = k.offsetX;
-    l.offsetY = k.offsetY;
-}
-
-void applyLook(TextBox& l, const Look& k) {
+// Label and TextBox carry the same text fields under the same names.
+template <class TextControl> void applyLook(TextControl& l, const Look& k) {
     l.setText(k.text);
     l.font = k.font;
     l.textColor = k.textColor;
