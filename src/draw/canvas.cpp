@@ -35,6 +35,7 @@ Canvas::Canvas() : sink{} {
 
 Canvas::~Canvas() {
     freeChain();
+    freeSpareOps();
 }
 
 int Canvas::beginDraw() {

@@ -126,7 +126,13 @@ class Canvas {
     void mixPixel(int x, int y, Color colour, int weight);
 
   private:
+    // Takes the chain off, keeping its nodes for the next pushes.
     void freeChain();
+    void freeSpareOps();
+
+    // Nodes popped earlier, linked through next, so that pushing and popping
+    // a stage around each primitive does not allocate once warmed up.
+    PixelOp* spareOps = nullptr;
 };
 
 // Pushes a stage for the life of the scope and pops it at the end, so that

@@ -50,7 +50,13 @@ void Canvas::pushOp(int kind, std::uint32_t param) {
     if (apply == nullptr) {
         return;
     }
-    PixelOp* node = new PixelOp{param, apply, nullptr, static_cast<PixelOpKind>(kind)};
+    PixelOp* node = spareOps;
+    if (node != nullptr) {
+        spareOps = node->next;
+        *node = PixelOp{param, apply, nullptr, static_cast<PixelOpKind>(kind)};
+    } else {
+        node = new PixelOp{param, apply, nullptr, static_cast<PixelOpKind>(kind)};
+    }
     PixelOp** link = &sink.head;
     while (*link != nullptr) {
         link = &(*link)->next;
@@ -71,15 +77,25 @@ void Canvas::popOp() {
     while ((*link)->next != nullptr) {
         link = &(*link)->next;
     }
-    delete *link;
+    (*link)->next = spareOps;
+    spareOps = *link;
     *link = nullptr;
 }
 
 void Canvas::freeChain() {
     while (sink.head != nullptr) {
         PixelOp* next = sink.head->next;
-        delete sink.head;
+        sink.head->next = spareOps;
+        spareOps = sink.head;
         sink.head = next;
     }
     sink.current = nullptr;
+}
+
+void Canvas::freeSpareOps() {
+    while (spareOps != nullptr) {
+        PixelOp* next = spareOps->next;
+        delete spareOps;
+        spareOps = next;
+    }
 }

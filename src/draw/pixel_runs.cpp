@@ -12,6 +12,21 @@
 
 namespace {
 
+// Bits set in a 64-bit mask. Without a popcount instruction std::popcount is a
+// library call on both targets; this stays inline, on 32-bit halves so the
+// 32-bit target needs no 64-bit arithmetic.
+int countDrawn(std::uint64_t bits) {
+    std::uint32_t total = 0;
+    for (std::uint32_t v :
+         {static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)}) {
+        v -= (v >> 1) & 0x55555555u;
+        v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+        v = (v + (v >> 4)) & 0x0F0F0F0Fu;
+        total += (v * 0x01010101u) >> 24;
+    }
+    return static_cast<int>(total);
+}
+
 // The indices i in [lo, hi) whose coordinate c + i * d lies in 0..limit-1.
 void clipAxis(std::int64_t c, int d, std::int64_t limit, std::int64_t& lo, std::int64_t& hi) {
     if (d == 0) {
@@ -543,7 +558,7 @@ void MaskedRowWriter::write(std::int32_t x, std::int32_t y, const std::uint32_t*
     if (count < 64) {
         drawn &= (std::uint64_t{1} << count) - 1;
     }
-    canvas.runPixels[loop] += static_cast<std::uint64_t>(std::popcount(drawn));
+    canvas.runPixels[loop] += static_cast<std::uint64_t>(countDrawn(drawn));
     vectorRow(pixelAddress(sink, left, y), src + skip, count,
               static_cast<int>(std::min<std::int64_t>(room, 64)), drawn,
               sink.head != nullptr ? sink.head->param : 0);

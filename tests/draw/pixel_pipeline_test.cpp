@@ -151,6 +151,26 @@ TEST(PixelOp, StagesApplyInPushOrderEachOnThePreviousResult) {
     EXPECT_EQ(pixel, 0x7Fu);
 }
 
+TEST(PixelOp, APoppedStageLeavesNothingBehindForTheNextPush) {
+    // The canvas keeps popped stages for reuse; the next push must act only
+    // as its own kind and parameter.
+    std::uint32_t pixel = 0x11u;
+    MemoryCanvas canvas(1, 1, &pixel);
+    canvas.beginDraw();
+    canvas.pushOp(OpGammaMap, 0);
+    canvas.pushOp(OpColorKey, 0x22u);
+    canvas.popOp();
+    canvas.popOp();
+    canvas.pushOp(OpColorKey, 0x40u);
+    canvas.putPixel(0, 0, 0x40u);
+    EXPECT_EQ(pixel, 0x11u);
+    canvas.putPixel(0, 0, 0x22u);
+    EXPECT_EQ(pixel, 0x22u);
+    canvas.popOp();
+    canvas.putPixel(0, 0, 0x40u);
+    EXPECT_EQ(pixel, 0x40u);
+}
+
 TEST(PixelOp, EveryPixelOfARunStartsFromTheRunColour) {
     // Under xor each pixel depends on its own destination only; a stage that
     // failed to restore the colour would xor the previous result in.
