@@ -1,5 +1,7 @@
 #include "real_window.h"
 
+#include "win32/wine_xdotool.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -79,38 +81,6 @@ std::unique_ptr<RealWindow> openRealWindow(void* hostWindow) {
     return std::make_unique<Win32RealWindow>(static_cast<HWND>(hostWindow));
 }
 
-// Wine starts Unix programs but cannot wait for them, so the shell leaves a
-// file with xdotool's exit status behind, and this waits for the file.
 bool xdotool(const std::string& arguments) {
-    static int calls = 0;
-    const std::string mark =
-        "/tmp/vorn-golden-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++calls);
-    std::string windowsMark = "Z:" + mark;
-    for (char& c : windowsMark)
-        if (c == '/')
-            c = '\\';
-    std::string command = "/bin/sh -c \"/usr/bin/xdotool " + arguments + "; echo $? >" + mark + ".part; mv " + mark +
-                          ".part " + mark + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    const DWORD end = GetTickCount() + 10000;
-    while (GetFileAttributesA(windowsMark.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (GetTickCount() > end)
-            return false;
-        Sleep(2);
-    }
-    // Written whole before it is renamed, so it is complete once it is there.
-    char status[8] = {};
-    if (std::FILE* file = std::fopen(windowsMark.c_str(), "r")) {
-        if (!std::fgets(status, sizeof status, file))
-            status[0] = 0;
-        std::fclose(file);
-    }
-    DeleteFileA(windowsMark.c_str());
-    return std::strcmp(status, "0\n") == 0;
+    return runXdotoolUnderWine(arguments) == 0;
 }

@@ -6,6 +6,7 @@
 #include "window/win32/ktwnd_ms32.h"
 
 #include "event_log.h"
+#include "win32/wine_xdotool.h"
 
 #include <gtest/gtest.h>
 
@@ -67,33 +68,9 @@ inline void drainMessages() {
     pumpUntil([] { return true; }, 0);
 }
 
-// Runs xdotool on the X display Wine draws on and waits for it to finish.
-// Wine starts Unix programs but cannot wait on them, so the shell leaves a
-// file behind when xdotool is done.
+// Waits for xdotool to finish; its own exit status is not asked for here.
 inline bool xdotool(const std::string& arguments) {
-    static int calls = 0;
-    const std::string mark =
-        "/tmp/vorn-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++calls);
-    std::string windowsMark = "Z:" + mark;
-    for (char& c : windowsMark)
-        if (c == '/')
-            c = '\\';
-    std::string command = "/bin/sh -c \"/usr/bin/xdotool " + arguments + "; echo done >" + mark + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    const DWORD end = GetTickCount() + 10000;
-    while (GetFileAttributesA(windowsMark.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (GetTickCount() > end)
-            return false;
-        Sleep(2);
-    }
-    DeleteFileA(windowsMark.c_str());
-    return true;
+    return runXdotoolUnderWine(arguments) != -1;
 }
 
 inline std::string at(int x, int y) {
