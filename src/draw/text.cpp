@@ -64,7 +64,7 @@ int drawText(Canvas& canvas, int x0, int y0, int x1, int y1, const char* text, c
         return 0;
     const Font& f = font ? *font : defaultFont;
     const TextPlacement at = placeText(x0, y0, x1, y1, text, f, flags);
-    if (!drawTextRows(canvas, at, text, f, flags, colour))
+    if (drawTextRows(canvas, at, text, f, flags, colour) == RowsDeclined)
         drawInPasses(canvas, at, text, f, flags, colour);
     return at.right - at.x0;
 }

@@ -214,7 +214,7 @@ TEST(TextPaths, DrawTextEqualsItsPassesThroughTheChain) {
         bool taken = false;
         if (!c.text.empty()) {
             const TextPlacement at = placeText(c.x0, c.y0, c.x1, c.y1, text, *font, c.flags);
-            taken = drawTextRows(rows.canvas, at, text, *font, c.flags, c.colour);
+            taken = drawTextRows(rows.canvas, at, text, *font, c.flags, c.colour) != RowsDeclined;
             if (!taken) {
                 EXPECT_EQ(rows.pixels(), initial) << "declined, yet drew";
             }
