@@ -150,7 +150,9 @@ bool overlapsCanvas(const PixelSink& sink, const void* begin, const void* end) {
 void fillCoverage(std::uint32_t* buf, std::int64_t pitch, std::int32_t left, const Layout& layout,
                   const Image& strip, int r0, int rows) {
     const std::ptrdiff_t stride = strip.width;
+#if VORN_PIXEL_SIMD
     const std::ptrdiff_t stripSize = stride * strip.height;
+#endif
     for (int i = 0; i < layout.count; ++i) {
         const Piece& piece = layout.pieces[i];
         std::uint32_t* to = buf + (piece.first - left);
@@ -316,28 +318,10 @@ inline std::uint32_t inkOfTwoRows(const std::uint32_t* a, const std::uint32_t* b
 }
 #endif
 
-#if VORN_PIXEL_SIMD
-// Rows r0.. of one chunk of n columns from `from`, two at a time, into the
-// rows' words from `word` on, at `shift`.
-inline void inkChunk(const std::uint32_t* from, std::ptrdiff_t stride, int rows, int n,
-                     std::uint64_t* word, int wordsPerRow, int shift, __m128i& grey) {
-    const __m128i used = _mm_load_si128(reinterpret_cast<const __m128i*>(chunkLanes.bytes[n]));
-    for (int r = 2; r <= rows; r += 2, from += 2 * stride, word += 2 * wordsPerRow) {
-        const std::uint32_t ink = inkOfTwoRows(from, from + stride, used, grey);
-        word[0] |= static_cast<std::uint64_t>(ink & 0xFFu) << shift;
-        word[wordsPerRow] |= static_cast<std::uint64_t>(ink >> 8) << shift;
-    }
-    if (rows & 1) {
-        const std::uint32_t ink = inkOfTwoRows(from, from, used, grey);
-        word[0] |= static_cast<std::uint64_t>(ink & 0xFFu) << shift;
-    }
-}
-#endif
-
 // Where fillInk reads and writes.
 struct InkRows {
     std::uint64_t* bits;
-    int wordsPerRow;
+    std::ptrdiff_t wordsPerRow;
     std::int32_t left;
     const std::uint32_t* firstRow; // the strip's first row read
     std::ptrdiff_t stride;
@@ -345,6 +329,27 @@ struct InkRows {
     // Chunks whose source index is at most this may be read in whole.
     std::ptrdiff_t lastChunk;
 };
+
+#if VORN_PIXEL_SIMD
+// All rows of one chunk of n columns from `from`, two at a time, into the
+// rows' words from `word` on, at `shift`; `pairs` words on past `word` is
+// where the pairs of rows end.
+inline void inkChunk(const std::uint32_t* from, std::ptrdiff_t stride, std::uint64_t* word,
+                     std::ptrdiff_t wordsPerRow, std::ptrdiff_t pairs, bool odd, int n, int shift,
+                     __m128i& grey) {
+    const __m128i used = _mm_load_si128(reinterpret_cast<const __m128i*>(chunkLanes.bytes[n]));
+    const std::uint64_t* const lastPair = word + pairs;
+    for (; word != lastPair; word += 2 * wordsPerRow, from += 2 * stride) {
+        const std::uint32_t ink = inkOfTwoRows(from, from + stride, used, grey);
+        word[0] |= static_cast<std::uint64_t>(ink & 0xFFu) << shift;
+        word[wordsPerRow] |= static_cast<std::uint64_t>(ink >> 8) << shift;
+    }
+    if (odd) {
+        const std::uint32_t ink = inkOfTwoRows(from, from, used, grey);
+        word[0] |= static_cast<std::uint64_t>(ink & 0xFFu) << shift;
+    }
+}
+#endif
 
 #if VORN_PIXEL_SIMD
 // Whether no byte of what inkOfTwoRows gathered in `grey` marks a pixel.
@@ -357,7 +362,7 @@ inline bool noGrey(__m128i grey) {
 // A piece fillInk's loop leaves: cut into chunks that lie inside one word
 // and have at most chunkWidth columns, each read in whole where the strip
 // allows. False when a pixel has coverage the bits cannot hold.
-[[gnu::noinline]] bool inkOfPiece(const InkRows& to, const Piece& piece) {
+[[gnu::noinline]] bool inkOfPiece(const InkRows to, const Piece& piece) {
     bool grey = false;
 #if VORN_PIXEL_SIMD
     __m128i greyLanes = _mm_setzero_si128();
@@ -372,7 +377,8 @@ inline bool noGrey(__m128i grey) {
         k += n;
 #if VORN_PIXEL_SIMD
         if (source <= to.lastChunk) {
-            inkChunk(from, to.stride, to.rows, n, word, to.wordsPerRow, shift, greyLanes);
+            inkChunk(from, to.stride, word, to.wordsPerRow, (to.rows / 2) * 2 * to.wordsPerRow,
+                     (to.rows & 1) != 0, n, shift, greyLanes);
             continue;
         }
 #endif
@@ -399,6 +405,10 @@ inline bool noGrey(__m128i grey) {
     bool binary = true;
 #if VORN_PIXEL_SIMD
     __m128i greyLanes = _mm_setzero_si128();
+    const std::uint32_t* const firstRow = to.firstRow;
+    const std::ptrdiff_t lastChunk = to.lastChunk;
+    const std::ptrdiff_t pairs = (rows / 2) * 2 * static_cast<std::ptrdiff_t>(wordsPerRow);
+    const bool odd = (rows & 1) != 0;
 #endif
     const Piece* const end = layout.pieces + layout.count;
     for (const Piece* piece = layout.pieces; piece != end; ++piece) {
@@ -409,9 +419,9 @@ inline bool noGrey(__m128i grey) {
         // Mostly a glyph is one chunk.
         const int column = piece->first - left;
         const int count = piece->count;
-        if (count <= chunkWidth && (column & 63) + count <= 64 && source <= to.lastChunk) {
-            inkChunk(to.firstRow + source, stride, rows, count, bits + (column >> 6), wordsPerRow,
-                     column & 63, greyLanes);
+        if (count <= chunkWidth && (column & 63) + count <= 64 && source <= lastChunk) {
+            inkChunk(firstRow + source, stride, bits + (column >> 6), wordsPerRow, pairs, odd,
+                     count, column & 63, greyLanes);
             continue;
         }
 #endif
@@ -576,7 +586,18 @@ TextRowsWay drawTextRows(Canvas& canvas, const TextPlacement& at, const char* te
     // Rows the strip reaches; at most the last row lies below it.
     const std::int64_t lastStripRow =
         std::min<std::int64_t>(last, static_cast<std::int64_t>(at.y0) + strip.height - 1);
-
+#if VORN_PIXEL_SIMD
+    // The rows are often out of the cache, a fill of the panel having just
+    // swept past them; asked for now, they arrive while the ink is gathered.
+    if (width > 0) {
+        for (std::int64_t y = top; y <= last; ++y) {
+            const char* row = reinterpret_cast<const char*>(
+                pixelAddress(sink, static_cast<std::int32_t>(left), static_cast<std::int32_t>(y)));
+            _mm_prefetch(row, _MM_HINT_T0);
+            _mm_prefetch(row + width * 4 - 4, _MM_HINT_T0);
+        }
+    }
+#endif
     const Sweep sweep{sink,
                       layout,
                       strip,
