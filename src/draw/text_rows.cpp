@@ -121,7 +121,7 @@ bool layOut(const TextPlacement& at, const char* text, const Font& font, std::in
         if (piece == lastPiece)
             return false;
         *piece++ = {static_cast<std::int32_t>(first), static_cast<std::int32_t>(end - first),
-                    source < 0 ? -1 : source + (first - pen)};
+                    static_cast<std::ptrdiff_t>(source < 0 ? -1 : source + (first - pen))};
     }
     out.count = static_cast<int>(piece - out.pieces);
     out.stop = p;

@@ -299,15 +299,13 @@ TEST(TextPaths, BitsAreTakenOnlyFromFullOrNoCoverage) {
     // One grey pixel, in the last row and column of 'A'.
     const int a = 'A' - fontFirstGlyph;
     font.image.pixels[8 * stripW + font.glyphOffset[a] + font.glyphWidth[a] - 1] = 0x7F000000u;
-    const std::string last = "~";
 
-    const std::string texts[] = {"abc de", "%&'()*+,-./", "x" + last + "x",
-                                 "ab A",   "A",           last + "zyx" + last + " " + last};
+    const char* const texts[] = {"abc de", "%&'()*+,-./", "x~x", "ab A", "A", "~zyx~ ~"};
     std::vector<std::uint32_t> initial(100 * 12);
     for (std::uint32_t& p : initial)
         p = randomPixel(r);
     int greyRead = 0;
-    for (const std::string& text : texts) {
+    for (const std::string text : texts) {
         const std::size_t grey = text.find('A');
         for (int x0 : {-9, -1, 0, 3, 30, 57, 62, 63}) {
             for (int y0 : {-3, -1, 0, 2, 3, 4}) {
