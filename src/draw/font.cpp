@@ -37,15 +37,6 @@ int fontHeight(const Font* font) {
     return f.bottom - f.top;
 }
 
-int glyphIndexOf(char c) {
-    const int code = static_cast<signed char>(c);
-    if (code == ' ')
-        return -1;
-    if (code < fontFirstGlyph || code >= fontFirstGlyph + fontGlyphCount)
-        return '?' - fontFirstGlyph;
-    return code - fontFirstGlyph;
-}
-
 int textWidth(const char* text, const Font* font) {
     const Font& f = orDefault(font);
     int width = 0;

@@ -29,8 +29,16 @@ int fontHeight(const Font* font);
 int textWidth(const char* text, const Font* font);
 
 // The glyph index (0..93) a byte is drawn with, or -1 for a space: bytes
-// outside '!'..'~' other than the space are drawn as '?'.
-int glyphIndexOf(char c);
+// outside '!'..'~' other than the space are drawn as '?'. Inline, as the text
+// loops call it for every character.
+inline int glyphIndexOf(char c) {
+    const int code = static_cast<signed char>(c);
+    if (code == ' ')
+        return -1;
+    if (code < fontFirstGlyph || code >= fontFirstGlyph + fontGlyphCount)
+        return '?' - fontFirstGlyph;
+    return code - fontFirstGlyph;
+}
 
 // The module's two fonts, built at load and kept until unload: 10 pixels
 // high, used wherever no font is given, and 9 pixels high.

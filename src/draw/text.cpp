@@ -50,9 +50,12 @@ TextPlacement placeText(int x0, int y0, int x1, int y1, const char* text, const 
     const int h = fontHeight(&font);
     if (flags & TextFitBox)
         return {x0, y0, x0 + textWidth(text, &font), y0 + h};
-    const int width = textWidth(text, &font);
-    if (byteIsOne(flags, 0) && x1 - x0 > width)
-        x0 += (x1 - x0 - width) / 2;
+    // Only centring needs the width.
+    if (byteIsOne(flags, 0)) {
+        const int width = textWidth(text, &font);
+        if (x1 - x0 > width)
+            x0 += (x1 - x0 - width) / 2;
+    }
     if (byteIsOne(flags, 8) && y1 - y0 > h)
         y0 += (y1 - y0 - h) / 2;
     return {x0, y0, x1, std::min(y0 + h, y1)};
@@ -64,7 +67,7 @@ int drawText(Canvas& canvas, int x0, int y0, int x1, int y1, const char* text, c
         return 0;
     const Font& f = font ? *font : defaultFont;
     const TextPlacement at = placeText(x0, y0, x1, y1, text, f, flags);
-    if (!drawTextRows(canvas, at, text, f, flags, colour))
+    if (drawTextRows(canvas, at, text, f, flags, colour) == RowsDeclined)
         drawInPasses(canvas, at, text, f, flags, colour);
     return at.right - at.x0;
 }

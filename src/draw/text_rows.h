@@ -9,10 +9,18 @@
 #include "draw/font.h"
 #include "draw/text_placement.h"
 
-// Draws and returns true, or returns false having touched nothing when the
-// case is not one it handles: stages on the chain, a canvas whose runs go
-// through its writer, a font whose glyphs do not lie inside its strip or
-// whose strip is shorter than the font, a strip or text in the canvas's own
-// pixels, or a text too long or too wide for its buffers.
-bool drawTextRows(Canvas& canvas, const TextPlacement& at, const char* text, const Font& font,
-                  std::uint32_t flags, Color colour);
+// How a call went.
+enum TextRowsWay {
+    // Nothing was touched: stages on the chain, a canvas whose runs go
+    // through its writer, a font whose glyphs do not lie inside its strip or
+    // whose strip is shorter than the font, a strip or text in the canvas's
+    // own pixels, or a text too long or too wide for the buffers.
+    RowsDeclined,
+    // Drawn through a buffer of the coverage, for strips with partial coverage.
+    RowsFromCoverage,
+    // Drawn from a bit per pixel, every pixel read having full or no coverage.
+    RowsFromInk,
+};
+
+TextRowsWay drawTextRows(Canvas& canvas, const TextPlacement& at, const char* text,
+                         const Font& font, std::uint32_t flags, Color colour);

@@ -4,7 +4,7 @@
 // stages pushed by the caller, the two fonts and odd fonts made up here, on
 // top-down and bottom-up canvases. drawTextRows, the one-sweep path drawText
 // takes where it can, is also called on its own: where it declines it must
-// have drawn nothing, and it must not decline the panel's ordinary case.
+// have drawn nothing, and it must take the panel's ordinary case from bits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,6 +149,9 @@ std::string describe(const Call& c, const std::vector<Stage>& stages, const char
 
 TEST(TextPaths, DrawTextEqualsItsPassesThroughTheChain) {
     int rowsTaken = 0;
+    int inkTaken = 0;
+    int inkFromMadeUpFonts = 0;
+    int coverageTaken = 0;
     int plainCases = 0;
     int failures = 0;
     for (std::uint64_t seed = 1; seed <= 4000 && failures < 5; ++seed) {
@@ -211,22 +214,27 @@ TEST(TextPaths, DrawTextEqualsItsPassesThroughTheChain) {
         drawTextInPasses(bottomUpReference, c.x0, c.y0, c.x1, c.y1, text, font, c.flags, c.colour);
         EXPECT_EQ(drawText(fast.canvas, c.x0, c.y0, c.x1, c.y1, text, font, c.flags, c.colour), want);
         EXPECT_EQ(drawText(bottomUp, c.x0, c.y0, c.x1, c.y1, text, font, c.flags, c.colour), want);
-        bool taken = false;
+        TextRowsWay way = RowsDeclined;
         if (!c.text.empty()) {
             const TextPlacement at = placeText(c.x0, c.y0, c.x1, c.y1, text, *font, c.flags);
-            taken = drawTextRows(rows.canvas, at, text, *font, c.flags, c.colour);
-            if (!taken) {
+            way = drawTextRows(rows.canvas, at, text, *font, c.flags, c.colour);
+            if (way == RowsDeclined) {
                 EXPECT_EQ(rows.pixels(), initial) << "declined, yet drew";
             }
         }
+        const bool taken = way != RowsDeclined;
         // The panel's case: a built-in font, no stage, a caption's length.
         if (font == &defaultFont || font == &smallFont) {
             if (stages.empty() && !c.text.empty() && c.text.size() <= 24) {
                 ++plainCases;
-                EXPECT_TRUE(taken) << "the rows path declined the ordinary case";
+                // Their strips hold only full and no coverage.
+                EXPECT_EQ(way, RowsFromInk) << "the rows path did not take the ordinary case";
             }
         }
         rowsTaken += taken;
+        inkTaken += way == RowsFromInk;
+        inkFromMadeUpFonts += way == RowsFromInk && odd;
+        coverageTaken += way == RowsFromCoverage;
 
         EXPECT_TRUE(fast.guardsIntact());
         EXPECT_TRUE(rows.guardsIntact());
@@ -254,6 +262,117 @@ TEST(TextPaths, DrawTextEqualsItsPassesThroughTheChain) {
     // Without these the comparison would be of the passes with themselves.
     EXPECT_GT(plainCases, 1000);
     EXPECT_GT(rowsTaken, 1500);
+    // Both ways of the rows path, the bits also from made-up strips.
+    EXPECT_GT(inkTaken, 1500);
+    EXPECT_GT(inkFromMadeUpFonts, 100);
+    EXPECT_GT(coverageTaken, 20);
+}
+
+// A strip of binary glyphs with gaps of grey pixels between them, one grey
+// glyph, and glyphs of every width up to twelve, the last one ('~') at the
+// strip's end: a text reading only binary glyphs is drawn from bits though
+// the eight-pixel reads reach into the gaps, one reading the grey glyph
+// through the coverage buffer, and both as the passes draw them, at
+// placements that cut the strip's rows and put glyphs across the bits'
+// 64-column words.
+TEST(TextPaths, BitsAreTakenOnlyFromFullOrNoCoverage) {
+    Rng r(7);
+    Font font;
+    // Glyph g is 1 + g % 12 wide, followed by two grey columns but for the
+    // last glyph, which ends the strip.
+    const int gap = 2;
+    int stripW = 0;
+    for (int g = 0; g < fontGlyphCount; ++g) {
+        font.glyphWidth[g] = static_cast<std::uint8_t>(1 + g % 12);
+        font.glyphOffset[g] = static_cast<std::int16_t>(stripW);
+        stripW += font.glyphWidth[g] + (g + 1 < fontGlyphCount ? gap : 0);
+    }
+    font.image.create(stripW, 9);
+    for (int i = 0; i < stripW * 9; ++i)
+        font.image.pixels[i] = (r.below(2) == 0 ? 0xFF000000u : 0) | (r.next() & 0x00FFFFFFu);
+    for (int g = 0; g + 1 < fontGlyphCount; ++g)
+        for (int y = 0; y < 9; ++y)
+            for (int k = 0; k < gap; ++k)
+                font.image.pixels[y * stripW + font.glyphOffset[g] + font.glyphWidth[g] + k] = 0x80FFFFFFu;
+    font.spaceWidth = 3;
+    font.bottom = 9;
+    // One grey pixel, in the last row and column of 'A'.
+    const int a = 'A' - fontFirstGlyph;
+    font.image.pixels[8 * stripW + font.glyphOffset[a] + font.glyphWidth[a] - 1] = 0x7F000000u;
+
+    const char* const texts[] = {"abc de", "%&'()*+,-./", "x~x", "ab A", "A", "~zyx~ ~"};
+    std::vector<std::uint32_t> initial(100 * 12);
+    for (std::uint32_t& p : initial)
+        p = randomPixel(r);
+    int greyRead = 0;
+    for (const std::string text : texts) {
+        const std::size_t grey = text.find('A');
+        for (int x0 : {-9, -1, 0, 3, 30, 57, 62, 63}) {
+            for (int y0 : {-3, -1, 0, 2, 3, 4}) {
+                SCOPED_TRACE(text + " at " + std::to_string(x0) + "," + std::to_string(y0));
+                // Whether the grey pixel lands on the canvas.
+                const bool readsGrey = grey != std::string::npos && y0 + 8 <= 11 &&
+                                       x0 + textWidth(text.substr(0, grey + 1).c_str(), &font) - 1 >= 0;
+                greyRead += readsGrey;
+                GuardedCanvas rows(100, 12);
+                GuardedCanvas reference(100, 12);
+                std::copy(initial.begin(), initial.end(), rows.data());
+                std::copy(initial.begin(), initial.end(), reference.data());
+                reference.canvas.fastPaths = false;
+                const TextPlacement at = placeText(x0, y0, 99, y0 + 11, text.c_str(), font, 0);
+                EXPECT_EQ(drawTextRows(rows.canvas, at, text.c_str(), font, 0, 0x00C0FFEE),
+                          readsGrey ? RowsFromCoverage : RowsFromInk);
+                drawTextInPasses(reference.canvas, x0, y0, 99, y0 + 11, text.c_str(), &font, 0, 0x00C0FFEE);
+                EXPECT_EQ(rows.pixels(), reference.pixels());
+                EXPECT_TRUE(rows.guardsIntact());
+            }
+        }
+    }
+    EXPECT_GT(greyRead, 20);
+}
+
+// Long texts whose rows end on either side of the 1024 columns the rows path
+// takes, at starts across a word of bits: the shadow's way, then the shadow
+// and the text as a label draws them.
+TEST(TextPaths, TextsAsWideAsTheRowsPathTakes) {
+    Rng r(11);
+    std::string words;
+    while (textWidth(words.c_str(), &smallFont) < 1100)
+        words += r.below(4) == 0 ? ' ' : static_cast<char>(r.range('!', '~'));
+    const int w = 1100;
+    const int h = 12;
+    std::vector<std::uint32_t> initial(static_cast<std::size_t>(w) * h);
+    for (std::uint32_t& p : initial)
+        p = randomPixel(r);
+    for (const int width : {1000, 1023, 1024, 1025, 1040}) {
+        // A prefix of the words made up to the width with glyphs two and
+        // three columns wide.
+        std::string text = words;
+        while (textWidth(text.c_str(), &smallFont) > width - 4)
+            text.pop_back();
+        for (int rest = width - textWidth(text.c_str(), &smallFont); rest > 0;) {
+            text += rest == 3 || rest == 5 ? '(' : '!';
+            rest -= rest == 3 || rest == 5 ? 3 : 2;
+        }
+        ASSERT_EQ(textWidth(text.c_str(), &smallFont), width);
+        for (int x0 = 0; x0 < 64; x0 += 7) {
+            SCOPED_TRACE("width " + std::to_string(width) + " at " + std::to_string(x0));
+            GuardedCanvas fast(w, h);
+            GuardedCanvas reference(w, h);
+            std::copy(initial.begin(), initial.end(), fast.data());
+            std::copy(initial.begin(), initial.end(), reference.data());
+            reference.canvas.fastPaths = false;
+            const TextPlacement at = placeText(x0 + 1, 2, w + 50, 11, text.c_str(), smallFont, 0);
+            const bool fits = width <= 1024;
+            EXPECT_EQ(drawTextRows(fast.canvas, at, text.c_str(), smallFont, 0, 0), fits ? RowsFromInk : RowsDeclined);
+            if (!fits)
+                drawText(fast.canvas, x0 + 1, 2, w + 50, 11, text.c_str(), &smallFont, 0, 0);
+            drawText(fast.canvas, x0, 1, w + 50, 11, text.c_str(), &smallFont, 0, 0x00929292);
+            drawTextInPasses(reference.canvas, x0 + 1, 2, w + 50, 11, text.c_str(), &smallFont, 0, 0);
+            drawTextInPasses(reference.canvas, x0, 1, w + 50, 11, text.c_str(), &smallFont, 0, 0x00929292);
+            EXPECT_EQ(fast.pixels(), reference.pixels());
+        }
+    }
 }
 
 // The panel's captions, each drawn as a label draws it (the shadow one pixel
