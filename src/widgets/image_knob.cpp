@@ -13,8 +13,9 @@
 namespace {
 
 // One layer under its own stage: copied as it is when it does not turn and
-// has the knob's size, resampled otherwise.
-void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float turn) {
+// has the knob's size, resampled otherwise, from the kept source if given.
+void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float turn,
+               RotationSource* kept) {
     const Image* image = layer.image;
     if (!image || image->width <= 0)
         return;
@@ -27,8 +28,12 @@ void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float
     }
     const float angle = (layer.rotate ? turn : 0.0f) + layer.angleOffset;
     const float scale = static_cast<float>(size / image->width);
-    drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
-                     layer.offsetY);
+    if (kept)
+        drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
+                         layer.offsetY, *kept);
+    else
+        drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
+                         layer.offsetY);
 }
 
 // Bit for bit, so that a NaN matches itself and 0 does not match -0.
@@ -137,7 +142,10 @@ void ImageKnob::keepComposite(Canvas& c, std::size_t stillLayers) {
 
 // Value 0 turns the layers by 1 - gap half-turns counter-clockwise, 1 by as
 // much clockwise. Layers from `from` (the index-th) on are drawn; with keep,
-// the composite is taken once the first stillLayers of them are down.
+// the composite is taken once the first stillLayers of them are down. A draw
+// from the kept composite (not keep) is a drag's, which resamples the same
+// images again and again: it samples them from the sources kept for their
+// places in the stack.
 void ImageKnob::drawLayers(Canvas& c, std::list<KnobLayer>::const_iterator from, std::size_t index,
                            std::size_t stillLayers, bool keep) {
     const Rect& b = bounds;
@@ -146,14 +154,16 @@ void ImageKnob::drawLayers(Canvas& c, std::list<KnobLayer>::const_iterator from,
     const float turn = 1.0f - 2.0f * f;
     if (keep && index == stillLayers)
         keepComposite(c, stillLayers);
+    if (!keep && layerSources.size() < layers.size())
+        layerSources.resize(layers.size());
     for (auto it = from; it != layers.end(); ++it) {
         const KnobLayer& layer = *it;
-        drawLayer(c, b, layer, size, turn);
+        drawLayer(c, b, layer, size, turn, keep ? nullptr : &layerSources[index]);
         if (layer.opKind == OpWriteAlpha) {
             ScopedOp fill(c, OpBlendDestAlpha, 0);
             c.drawRect(b.left, b.top, b.right - 1, b.bottom - 1, true, layer.param);
         }
-        if (keep && ++index == stillLayers)
+        if (++index == stillLayers && keep)
             keepComposite(c, stillLayers);
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/canvas.h"
+#include "draw/rotation_source.h"
 #include "widgets/knob.h"
 
 class Image;
@@ -79,6 +80,9 @@ class ImageKnob : public Knob {
     // and keptFrom matches.
     std::vector<Color> keptPixels;
     StillSource keptFrom = {};
+    // The resampled layers' images as drawImageRotated samples them, one
+    // for each place in the stack; each checks its image's pixels itself.
+    std::vector<RotationSource> layerSources;
     bool kept = false;
     bool drawnBefore = false;
     float valueDrawn = 0.0f;

@@ -511,6 +511,48 @@ TEST(KnobPixels, ADrawAtANewValueSparesTheStillLayers) {
     knob->release();
 }
 
+// A drag draws at a new value on every pass, each turning layer sampled
+// from the source the knob keeps for it: at each of many values the knob
+// shows the plain composition, also after a turning layer's pixels changed
+// in place (its colours, or a clear pixel far from the rest made opaque).
+TEST(KnobPixels, ADragShowsThePlainCompositionAtEveryValue) {
+    Image ridge(40, 40);
+    Image pointer(40, 40);
+    std::copy(knobRidgeImage.pixels, knobRidgeImage.pixels + 1600, ridge.pixels);
+    std::copy(knobPointerImage.pixels, knobPointerImage.pixels + 1600, pointer.pixels);
+    MemorySurface s(60, 60, 0x11223344u);
+    ImageKnob* knob = makeEditorKnob(nullptr, 7, 5);
+    for (KnobLayer& layer : knob->layers) {
+        layer.image = layer.image == &knobRidgeImage     ? &ridge
+                      : layer.image == &knobPointerImage ? &pointer
+                                                         : layer.image;
+    }
+    const auto runPixels = [&] {
+        std::uint64_t all = 0;
+        for (std::uint64_t n : s.canvas.runPixels)
+            all += n;
+        return all;
+    };
+    knob->setValue(0.25f);
+    s.draw(*knob);
+    const std::uint64_t full = runPixels();
+    for (int i = 0; i <= 120; ++i) {
+        if (i == 40)
+            ridge.xorPixels(0x0000FF80u);
+        if (i == 80)
+            pointer.pixels[33 * 40 + 6] |= 0xC0000000u;
+        // Every value once, in an order that turns both ways, 0.5 (no turn) included.
+        const float v = static_cast<float>(i * 53 % 121) / 120.0f;
+        SCOPED_TRACE(testing::Message() << "pass " << i << ", value " << v);
+        knob->setValue(v);
+        const std::uint64_t before = runPixels();
+        s.draw(*knob);
+        EXPECT_LT(runPixels() - before, full) << "drawn from the kept composite";
+        EXPECT_EQ(plain::crop(s.pixels, 60, 7, 5, 40, 40), plainKnob(*knob, panelBackgroundImage, 7, 5).pixels);
+    }
+    knob->release();
+}
+
 // Without a background image the first draw keeps what the canvas held
 // under the knob, and every later draw shows that, whatever changed since.
 TEST(KnobPixels, TheFirstDrawSnapshotsTheCanvasAndKeepsIt) {

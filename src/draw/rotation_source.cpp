@@ -1,0 +1,134 @@
+#include "draw/rotation_source.h"
+
+#if !defined(__SSE2__)
+#error "drawImageRotated needs SSE2 (x86-64, or i686 built with -msse2)"
+#endif
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "draw/bilinear_simd.h"
+#include "pixels/image.h"
+
+namespace rotation {
+
+namespace {
+
+// Four pixels' fractions, pixel by pixel.
+void storeFractions(__m128i four, Fractions* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_unpacklo_epi8(four, zero);
+    const __m128i high = _mm_unpackhi_epi8(four, zero);
+    _mm_store_ps(out[0].channels, bilinear_simd::byteFractions(_mm_unpacklo_epi16(low, zero)));
+    _mm_store_ps(out[1].channels, bilinear_simd::byteFractions(_mm_unpackhi_epi16(low, zero)));
+    _mm_store_ps(out[2].channels, bilinear_simd::byteFractions(_mm_unpacklo_epi16(high, zero)));
+    _mm_store_ps(out[3].channels, bilinear_simd::byteFractions(_mm_unpackhi_epi16(high, zero)));
+}
+
+} // namespace
+
+bool convertBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
+                   Fractions* fractions, BlockInfo* info) {
+    const int width = o.x1 - o.x0 + 2;
+    __m128i anySame = _mm_setzero_si128();
+    const __m128i allSet = _mm_set1_epi32(-1);
+    for (int y = o.y0; y <= o.y1 + 1; ++y) {
+        const Color* row = pixels + static_cast<std::ptrdiff_t>(y) * stride + o.x0;
+        // The last row and column start no block of the origins.
+        const int blocks = y <= o.y1 ? width - 1 : 0;
+        int i = 0;
+        // Groups of four whose right neighbours are in the row too.
+        for (; i + 4 <= blocks; i += 4) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i + 1));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + stride + i));
+            const __m128i e =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + stride + i + 1));
+            const __m128i same = _mm_and_si128(
+                _mm_cmpeq_epi32(a, b), _mm_and_si128(_mm_cmpeq_epi32(a, d), _mm_cmpeq_epi32(a, e)));
+            anySame = _mm_or_si128(anySame, same);
+            const __m128i mixed = _mm_xor_si128(same, allSet);
+            __m128i* at = reinterpret_cast<__m128i*>(info + i);
+            _mm_storeu_si128(at, _mm_unpacklo_epi32(a, mixed));
+            _mm_storeu_si128(at + 1, _mm_unpackhi_epi32(a, mixed));
+            storeFractions(a, fractions + i);
+        }
+        for (; i < width; ++i) {
+            const Color p = row[i];
+            const bool uniform =
+                i < blocks && p == row[i + 1] && p == row[stride + i] && p == row[stride + i + 1];
+            info[i] = {p, uniform ? 0u : ~0u};
+            anySame = _mm_or_si128(anySame, _mm_cvtsi32_si128(uniform ? -1 : 0));
+            _mm_store_ps(fractions[i].channels, bilinear_simd::pixelFractions(p));
+        }
+        fractions += width;
+        info += width;
+    }
+    return _mm_movemask_epi8(anySame) != 0;
+}
+
+} // namespace rotation
+
+void RotationSource::follow(const Image& image) {
+    const std::size_t count =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    if (image.width == width && image.height == height &&
+        std::memcmp(pixels.data(), image.pixels, count * sizeof(Color)) == 0) {
+        return;
+    }
+    pixels.assign(image.pixels, image.pixels + count);
+    width = image.width;
+    height = image.height;
+    converted = false;
+    ++imagesTaken;
+    rotation::OpaqueBounds b;
+    for (int y = 0; y < height; ++y) {
+        const Color* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
+        int first = 0;
+        while (first < width && (row[first] >> 24) == 0) {
+            ++first;
+        }
+        if (first == width) {
+            continue;
+        }
+        int last = width - 1;
+        while ((row[last] >> 24) == 0) {
+            --last;
+        }
+        b.x0 = b.any ? std::min(b.x0, first) : first;
+        b.x1 = b.any ? std::max(b.x1, last) : last;
+        b.y0 = b.any ? b.y0 : y;
+        b.y1 = y;
+        b.any = true;
+    }
+    opaqueBounds = b;
+}
+
+bool RotationSource::blocksOf(const rotation::Origins& o, std::int64_t limit,
+                              rotation::SourceBlocks& out) {
+    if (!converted || !region.covers(o)) {
+        // Growing the kept blocks to take in both lets calls that reach
+        // different parts of the image share them.
+        rotation::Origins wanted = o;
+        if (converted) {
+            const rotation::Origins both{std::min(region.x0, o.x0), std::max(region.x1, o.x1),
+                                         std::min(region.y0, o.y0), std::max(region.y1, o.y1)};
+            wanted = both.pixels() <= limit ? both : o;
+        }
+        if (wanted.pixels() > limit) {
+            return false;
+        }
+        const auto count = static_cast<std::size_t>(wanted.pixels());
+        fractions.resize(count);
+        info.resize(count);
+        anyUniform =
+            rotation::convertBlocks(pixels.data(), width, wanted, fractions.data(), info.data());
+        region = wanted;
+        converted = true;
+    }
+    out = {fractions.data(),          info.data(), region.x0, region.y0,
+           region.x1 - region.x0 + 2, anyUniform};
+    return true;
+}
