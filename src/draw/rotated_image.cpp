@@ -675,15 +675,14 @@ void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& can
     } else if (kept == nullptr && origins.pixels() <= limit) {
         rotation::Fractions localFractions[localPixels];
         rotation::BlockInfo localInfo[localPixels];
-        std::unique_ptr<rotation::Fractions[]> wideFractions;
+        rotation::FractionStore wideFractions;
         std::unique_ptr<rotation::BlockInfo[]> wideInfo;
         rotation::Fractions* fractions = localFractions;
         rotation::BlockInfo* info = localInfo;
         if (origins.pixels() > localPixels) {
             const auto count = static_cast<std::size_t>(origins.pixels());
-            wideFractions = std::make_unique<rotation::Fractions[]>(count);
+            fractions = wideFractions.hold(count);
             wideInfo = std::make_unique<rotation::BlockInfo[]>(count);
-            fractions = wideFractions.get();
             info = wideInfo.get();
         }
         const bool anyUniform =

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "draw/bilinear_simd.h"
 #include "pixels/image.h"
@@ -28,6 +29,14 @@ void storeFractions(__m128i four, Fractions* out) {
 }
 
 } // namespace
+
+Fractions* FractionStore::hold(std::size_t count) {
+    bytes.resize(count * sizeof(Fractions) + alignof(Fractions) - 1);
+    void* at = bytes.data();
+    std::size_t room = bytes.size();
+    return static_cast<Fractions*>(
+        std::align(alignof(Fractions), count * sizeof(Fractions), at, room));
+}
 
 bool convertBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
                    Fractions* fractions, BlockInfo* info) {
@@ -121,14 +130,12 @@ bool RotationSource::blocksOf(const rotation::Origins& o, std::int64_t limit,
             return false;
         }
         const auto count = static_cast<std::size_t>(wanted.pixels());
-        fractions.resize(count);
+        fractions = store.hold(count);
         info.resize(count);
-        anyUniform =
-            rotation::convertBlocks(pixels.data(), width, wanted, fractions.data(), info.data());
+        anyUniform = rotation::convertBlocks(pixels.data(), width, wanted, fractions, info.data());
         region = wanted;
         converted = true;
     }
-    out = {fractions.data(),          info.data(), region.x0, region.y0,
-           region.x1 - region.x0 + 2, anyUniform};
+    out = {fractions, info.data(), region.x0, region.y0, region.x1 - region.x0 + 2, anyUniform};
     return true;
 }

@@ -37,6 +37,17 @@ struct alignas(16) Fractions {
     float channels[4];
 };
 
+// Fractions on the heap at the boundary they need, which the allocator does
+// not give on every target (32-bit Windows gives 8 bytes where 16 are due).
+class FractionStore {
+  public:
+    // Room for count of them, the earlier ones lost.
+    Fractions* hold(std::size_t count);
+
+  private:
+    std::vector<unsigned char> bytes;
+};
+
 // A pixel, and whether the block it is the top-left of holds another colour
 // (all bits set) or not (0).
 struct BlockInfo {
@@ -100,6 +111,7 @@ class RotationSource {
     bool converted = false;
     rotation::Origins region = {};
     bool anyUniform = false;
-    std::vector<rotation::Fractions> fractions;
+    rotation::FractionStore store;
+    rotation::Fractions* fractions = nullptr;
     std::vector<rotation::BlockInfo> info;
 };

@@ -278,6 +278,37 @@ TEST(RotatedImagePaths, AKeptSourceDrawsWhatTheFormulationDraws) {
     EXPECT_GT(kept.uniformSamples * 8, drawn) << kept.uniformSamples << " of " << drawn;
 }
 
+// Source blocks beyond what the stack holds are converted on the heap, at
+// the boundary the vector loads need whatever the allocator gives: with and
+// without a kept source, images of every style, a box larger than the image.
+TEST(RotatedImagePaths, LargeImagesEqualTheFormulation) {
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        Rng r(seed * 613);
+        Image image(r.range(50, 70), r.range(50, 70));
+        fillImage(image, r);
+        const float angle = randomAngle(r);
+        const float scale = 0.8f + static_cast<float>(r.below(5)) * 0.1f;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", image " << image.width << "x" << image.height
+                                        << ", angle " << angle << ", scale " << scale);
+        RotationSource kept;
+        for (bool withKept : {false, true}) {
+            GuardedCanvas drawn(90, 90, 0x80402010u);
+            GuardedCanvas reference(90, 90, 0x80402010u);
+            for (Canvas* c : std::initializer_list<Canvas*>{&drawn.canvas, &reference.canvas}) {
+                c->pushOp(OpBlend, 0x90);
+            }
+            if (withKept) {
+                drawImageRotated(0, 0, 90, 90, &drawn.canvas, &image, angle, scale, 0.25f, -0.5f, kept);
+            } else {
+                drawImageRotated(0, 0, 90, 90, &drawn.canvas, &image, angle, scale, 0.25f, -0.5f);
+            }
+            reference::drawImageRotated(0, 0, 90, 90, &reference.canvas, &image, angle, scale, 0.25f, -0.5f);
+            EXPECT_TRUE(drawn.guardsIntact());
+            EXPECT_EQ(drawn.pixels(), reference.pixels()) << (withKept ? "kept" : "converted for the call");
+        }
+    }
+}
+
 TEST(RotatedImagePaths, ACanvasOfItsOwnSeesTheFormulationsPixelsInItsOrder) {
     for (std::uint64_t seed = 1; seed <= 150; ++seed) {
         Rng r(seed * 7919);
