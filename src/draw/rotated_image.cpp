@@ -2,11 +2,11 @@
 // precision exactly as the formulation writes it; where the pixels are plain
 // memory, four points at a time are mapped and tested with SSE2, each drawn
 // point is sampled with the vector blend of bilinear_simd.h from converted
-// source blocks (or taken as its block's one colour), and each row's drawn
-// pixels go to the run loops together. Everything that lets whole parts of
-// the box go unvisited (the narrowed window of source blocks, the rows and
-// the spans of each row) only ever skips pixels that the exact test would not
-// draw, or that could not change the destination.
+// source blocks, and each row's drawn pixels go to the run loops together.
+// Everything that lets whole parts of the box go unvisited (the narrowed
+// window of source blocks, the rows and the spans of each row) only ever
+// skips pixels that the exact test would not draw, or that could not change
+// the destination.
 #include "draw/rotated_image.h"
 
 #if !defined(__SSE2__)
@@ -398,27 +398,14 @@ struct BlockRow {
     Color colours[blockRoom];
 };
 
-// The drawn columns of a block row, those of them that must be blended, and
-// how many of them are not.
-struct RowMasks {
-    std::uint64_t drawn;
-    std::uint64_t blended;
-    int uniform;
-};
-
-// Bits set in a mask of four lanes.
-constexpr int lanesSet[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-
-// The source read straight from the image's pixels: every drawn column is
-// blended.
+// The source read straight from the image's pixels.
 struct PixelSource {
     const Color* pixels;
     std::ptrdiff_t stride;
 
-    int place(__m128i ix, __m128i iy, __m128, __m128, __m128, BlockRow& row, int j) const {
+    void place(__m128i ix, __m128i iy, __m128, __m128, BlockRow& row, int j) const {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row.ix + j), ix);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row.iy + j), iy);
-        return 15;
     }
 
     __m128 blend(const BlockRow& row, int j, const bilinear_simd::Weights& w) const {
@@ -435,11 +422,7 @@ constexpr std::int64_t maxConvertedPixels = std::int64_t{1} << 22;
 // converted on the stack.
 constexpr int localPixels = 42 * 42;
 
-// The source as converted blocks. A block of one colour p samples to p
-// exactly: its four products sum to p (1 + e) with |e| below 2^-20, which
-// packs to each of p's bytes. So every column takes its block's top-left
-// pixel as it is mapped, and only the drawn columns of mixed blocks are
-// blended.
+// The source as converted blocks.
 class BlockSource {
   public:
     explicit BlockSource(const rotation::SourceBlocks& blocks)
@@ -448,25 +431,10 @@ class BlockSource {
           stride(_mm_set1_ps(static_cast<float>(blocks.stride))) {}
 
     // The block's place is (iy - top) stride + (ix - left), whole numbers
-    // below 2^24 throughout; columns not drawn take the first block, so that
-    // all four lanes can be looked up. Returns the lanes of mixed blocks.
-    int place(__m128i, __m128i, __m128 ix, __m128 iy, __m128 drawn, BlockRow& row, int j) const {
+    // below 2^24 for every drawn column.
+    void place(__m128i, __m128i, __m128 ix, __m128 iy, BlockRow& row, int j) const {
         const __m128 at = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(iy, top), stride), _mm_sub_ps(ix, left));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.at + j),
-                         _mm_and_si128(_mm_cvttps_epi32(at), _mm_castps_si128(drawn)));
-        if (!blocks.anyUniform) {
-            return 15;
-        }
-        const auto infoAt = [&](int lane) {
-            return _mm_loadl_epi64(
-                reinterpret_cast<const __m128i*>(blocks.info + row.at[j + lane]));
-        };
-        // {colour, mixed} pairs of lanes 0, 1 and 2, 3.
-        const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(infoAt(0), infoAt(1)));
-        const __m128 high = _mm_castsi128_ps(_mm_unpacklo_epi64(infoAt(2), infoAt(3)));
-        _mm_storeu_ps(reinterpret_cast<float*>(row.colours + j),
-                      _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
-        return _mm_movemask_ps(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.at + j), _mm_cvttps_epi32(at));
     }
 
     __m128 blend(const BlockRow& row, int j, const bilinear_simd::Weights& w) const {
@@ -490,8 +458,8 @@ class BlockSource {
 // past the block's columns, where the terms' NaNs keep them from being
 // drawn, or columns that may be drawn like any other.
 template <class Source>
-RowMasks mapBlockRow(const Mapping& map, const Bounds& bounds, const ColumnTerms& terms, int first,
-                     int end, float ry, const Source& source, BlockRow& row) {
+std::uint64_t mapBlockRow(const Mapping& map, const Bounds& bounds, const ColumnTerms& terms,
+                          int first, int end, float ry, const Source& source, BlockRow& row) {
     const __m128 saRy = _mm_set1_ps(map.sa * ry);
     const __m128 caRy = _mm_set1_ps(map.ca * ry);
     const __m128 cx = _mm_set1_ps(map.cx);
@@ -502,7 +470,7 @@ RowMasks mapBlockRow(const Mapping& map, const Bounds& bounds, const ColumnTerms
     const __m128 highX = _mm_set1_ps(bounds.highX);
     const __m128 lowY = _mm_set1_ps(bounds.lowY);
     const __m128 highY = _mm_set1_ps(bounds.highY);
-    RowMasks masks{0, 0, 0};
+    std::uint64_t mask = 0;
     for (int j = first; j < end; j += 4) {
         const __m128 sx =
             _mm_add_ps(_mm_add_ps(_mm_sub_ps(_mm_loadu_ps(terms.caRx + j), saRy), cx), shiftX);
@@ -518,19 +486,17 @@ RowMasks mapBlockRow(const Mapping& map, const Bounds& bounds, const ColumnTerms
         const __m128i iy = _mm_cvttps_epi32(sy);
         const __m128 wholeX = _mm_cvtepi32_ps(ix);
         const __m128 wholeY = _mm_cvtepi32_ps(iy);
-        const int blended = source.place(ix, iy, wholeX, wholeY, inside, row, j) & drawn;
+        source.place(ix, iy, wholeX, wholeY, row, j);
         _mm_storeu_ps(row.fx + j, _mm_sub_ps(sx, wholeX));
         _mm_storeu_ps(row.fy + j, _mm_sub_ps(sy, wholeY));
-        masks.drawn |= static_cast<std::uint64_t>(drawn) << j;
-        masks.blended |= static_cast<std::uint64_t>(blended) << j;
-        masks.uniform += lanesSet[drawn & ~blended];
+        mask |= static_cast<std::uint64_t>(drawn) << j;
     }
-    return masks;
+    return mask;
 }
 
-// Blends the given columns of a mapped block row into its colours.
+// Samples the drawn columns of a mapped block row into its colours.
 template <class Source>
-void blendColumns(BlockRow& row, std::uint64_t columns, const Source& source) {
+void sampleColumns(BlockRow& row, std::uint64_t columns, const Source& source) {
     const __m128 one = _mm_set1_ps(1.0f);
     while (columns != 0) {
         const int j = std::countr_zero(columns);
@@ -547,15 +513,14 @@ void blendColumns(BlockRow& row, std::uint64_t columns, const Source& source) {
 // Blocks of columns sampled row by row, the drawn pixels of each block row
 // handed to the run loops together. Every box pixel is its own destination
 // and the source is not in the canvas, so the order of the writes changes
-// nothing. With `counts`, the samples not blended are added to it.
+// nothing.
 template <class Source>
 void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* spans, int x0, int y0,
-                  const Box& box, Canvas& canvas, const Source& source, RotationSource* counts) {
+                  const Box& box, Canvas& canvas, const Source& source) {
     ColumnTerms terms;
     BlockRow points;
     std::fill(std::begin(points.colours), std::end(points.colours), 0u);
     MaskedRowWriter rows(canvas);
-    std::uint64_t uniform = 0;
     for (std::int64_t blockM = box.firstM; blockM < box.endM; blockM += blockColumns) {
         const std::int64_t blockEnd = std::min<std::int64_t>(blockM + blockColumns, box.endM);
         terms.compute(map, blockM, static_cast<int>(blockEnd - blockM));
@@ -574,23 +539,20 @@ void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* span
                 }
             }
             const float ry = static_cast<float>(n) - map.halfH;
-            const RowMasks masks = mapBlockRow(map, bounds, terms, static_cast<int>(first - blockM),
-                                               static_cast<int>(end - blockM), ry, source, points);
-            if (masks.drawn == 0) {
+            const std::uint64_t drawn =
+                mapBlockRow(map, bounds, terms, static_cast<int>(first - blockM),
+                            static_cast<int>(end - blockM), ry, source, points);
+            if (drawn == 0) {
                 continue;
             }
-            blendColumns(points, masks.blended, source);
+            sampleColumns(points, drawn, source);
             // Only the columns from the first drawn one to the last.
-            const int from = std::countr_zero(masks.drawn);
-            const int to = blockColumns - std::countl_zero(masks.drawn);
+            const int from = std::countr_zero(drawn);
+            const int to = blockColumns - std::countl_zero(drawn);
             rows.write(static_cast<std::int32_t>(x0 + blockM + from),
                        static_cast<std::int32_t>(y0 + n), points.colours + from, to - from,
-                       masks.drawn >> from);
-            uniform += static_cast<std::uint64_t>(masks.uniform);
+                       drawn >> from);
         }
-    }
-    if (counts != nullptr) {
-        counts->uniformSamples += uniform;
     }
 }
 
@@ -671,27 +633,20 @@ void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& can
     const std::int64_t limit = std::min(boxPixels, maxConvertedPixels);
     rotation::SourceBlocks blocks;
     if (kept != nullptr && kept->blocksOf(origins, limit, blocks)) {
-        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks), kept);
+        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks));
     } else if (kept == nullptr && origins.pixels() <= limit) {
-        rotation::Fractions localFractions[localPixels];
-        rotation::BlockInfo localInfo[localPixels];
-        rotation::FractionStore wideFractions;
-        std::unique_ptr<rotation::BlockInfo[]> wideInfo;
-        rotation::Fractions* fractions = localFractions;
-        rotation::BlockInfo* info = localInfo;
+        rotation::Fractions local[localPixels];
+        rotation::FractionStore wide;
+        rotation::Fractions* fractions = local;
         if (origins.pixels() > localPixels) {
-            const auto count = static_cast<std::size_t>(origins.pixels());
-            fractions = wideFractions.hold(count);
-            wideInfo = std::make_unique<rotation::BlockInfo[]>(count);
-            info = wideInfo.get();
+            fractions = wide.hold(static_cast<std::size_t>(origins.pixels()));
         }
-        const bool anyUniform =
-            rotation::convertBlocks(image.pixels, image.width, origins, fractions, info);
-        blocks = {fractions, info, origins.x0, origins.y0, origins.x1 - origins.x0 + 2, anyUniform};
-        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks), nullptr);
+        rotation::convertBlocks(image.pixels, image.width, origins, fractions);
+        blocks = {fractions, origins.x0, origins.y0, origins.x1 - origins.x0 + 2};
+        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks));
     } else {
         drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas,
-                     PixelSource{image.pixels, image.width}, kept);
+                     PixelSource{image.pixels, image.width});
     }
 }
 

@@ -38,44 +38,21 @@ Fractions* FractionStore::hold(std::size_t count) {
         std::align(alignof(Fractions), count * sizeof(Fractions), at, room));
 }
 
-bool convertBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
-                   Fractions* fractions, BlockInfo* info) {
+void convertBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
+                   Fractions* fractions) {
     const int width = o.x1 - o.x0 + 2;
-    __m128i anySame = _mm_setzero_si128();
-    const __m128i allSet = _mm_set1_epi32(-1);
     for (int y = o.y0; y <= o.y1 + 1; ++y) {
         const Color* row = pixels + static_cast<std::ptrdiff_t>(y) * stride + o.x0;
-        // The last row and column start no block of the origins.
-        const int blocks = y <= o.y1 ? width - 1 : 0;
         int i = 0;
-        // Groups of four whose right neighbours are in the row too.
-        for (; i + 4 <= blocks; i += 4) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i + 1));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + stride + i));
-            const __m128i e =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + stride + i + 1));
-            const __m128i same = _mm_and_si128(
-                _mm_cmpeq_epi32(a, b), _mm_and_si128(_mm_cmpeq_epi32(a, d), _mm_cmpeq_epi32(a, e)));
-            anySame = _mm_or_si128(anySame, same);
-            const __m128i mixed = _mm_xor_si128(same, allSet);
-            __m128i* at = reinterpret_cast<__m128i*>(info + i);
-            _mm_storeu_si128(at, _mm_unpacklo_epi32(a, mixed));
-            _mm_storeu_si128(at + 1, _mm_unpackhi_epi32(a, mixed));
-            storeFractions(a, fractions + i);
+        for (; i + 4 <= width; i += 4) {
+            storeFractions(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)),
+                           fractions + i);
         }
         for (; i < width; ++i) {
-            const Color p = row[i];
-            const bool uniform =
-                i < blocks && p == row[i + 1] && p == row[stride + i] && p == row[stride + i + 1];
-            info[i] = {p, uniform ? 0u : ~0u};
-            anySame = _mm_or_si128(anySame, _mm_cvtsi32_si128(uniform ? -1 : 0));
-            _mm_store_ps(fractions[i].channels, bilinear_simd::pixelFractions(p));
+            _mm_store_ps(fractions[i].channels, bilinear_simd::pixelFractions(row[i]));
         }
         fractions += width;
-        info += width;
     }
-    return _mm_movemask_epi8(anySame) != 0;
 }
 
 } // namespace rotation
@@ -131,11 +108,10 @@ bool RotationSource::blocksOf(const rotation::Origins& o, std::int64_t limit,
         }
         const auto count = static_cast<std::size_t>(wanted.pixels());
         fractions = store.hold(count);
-        info.resize(count);
-        anyUniform = rotation::convertBlocks(pixels.data(), width, wanted, fractions, info.data());
+        rotation::convertBlocks(pixels.data(), width, wanted, fractions);
         region = wanted;
         converted = true;
     }
-    out = {fractions, info.data(), region.x0, region.y0, region.x1 - region.x0 + 2, anyUniform};
+    out = {fractions, region.x0, region.y0, region.x1 - region.x0 + 2};
     return true;
 }

@@ -1,7 +1,6 @@
 // The pixels drawImageRotated samples, in the form it samples them: each
-// pixel's channels as fractions, and for each 2 x 2 block whether its four
-// pixels are one colour. A call converts what it needs; a caller that turns
-// the same image again and again keeps the converted form in a
+// pixel's channels as fractions. A call converts what it needs; a caller
+// that turns the same image again and again keeps the converted form in a
 // RotationSource, which is checked against the image's pixels on every call.
 #pragma once
 
@@ -48,30 +47,19 @@ class FractionStore {
     std::vector<unsigned char> bytes;
 };
 
-// A pixel, and whether the block it is the top-left of holds another colour
-// (all bits set) or not (0).
-struct BlockInfo {
-    Color colour;
-    std::uint32_t mixed;
-};
-
 // The converted pixels of the origins' blocks, rows of `stride` pixels from
 // pixel (left, top) on.
 struct SourceBlocks {
     const Fractions* fractions;
-    const BlockInfo* info;
     int left;
     int top;
     int stride;
-    // Whether some block is of one colour.
-    bool anyUniform;
 };
 
 // Converts the pixels of the origins' blocks (o.pixels() of them) of an
-// image whose rows are `stride` pixels apart; returns whether some block is
-// of one colour.
-bool convertBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
-                   Fractions* fractions, BlockInfo* info);
+// image whose rows are `stride` pixels apart.
+void convertBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
+                   Fractions* fractions);
 
 // The smallest and largest row and column of the pixels whose top byte is set.
 struct OpaqueBounds {
@@ -98,10 +86,8 @@ class RotationSource {
     // than `limit` pixels.
     bool blocksOf(const rotation::Origins& o, std::int64_t limit, rotation::SourceBlocks& out);
 
-    // What the kept form saved: how often the pixels were taken afresh, and
-    // how many samples took their block's one colour without a blend.
+    // How often the image's pixels were taken afresh.
     std::uint64_t imagesTaken = 0;
-    std::uint64_t uniformSamples = 0;
 
   private:
     std::vector<Color> pixels;
@@ -110,8 +96,6 @@ class RotationSource {
     rotation::OpaqueBounds opaqueBounds;
     bool converted = false;
     rotation::Origins region = {};
-    bool anyUniform = false;
     rotation::FractionStore store;
     rotation::Fractions* fractions = nullptr;
-    std::vector<rotation::BlockInfo> info;
 };

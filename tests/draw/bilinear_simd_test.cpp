@@ -1,12 +1,10 @@
-// The shortcuts of the vector blend that are not plain lane-for-lane copies
-// of the scalar operations: the division by 255 done as two products and a
-// sum, the packing in single precision with its fallback, and a block of one
-// colour taken as that colour unblended.
+// The two shortcuts of the vector blend that are not plain lane-for-lane
+// copies of the scalar operations: the division by 255 done as two products
+// and a sum, and the packing in single precision with its fallback.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "draw/bilinear_simd.h"
 
@@ -62,40 +60,6 @@ TEST(BilinearSimd, PackingInSinglePrecisionMatchesDoubleAroundEveryHalf) {
         }
     }
     EXPECT_GT(compared, 100000);
-}
-
-// Weights where rounding is at its worst: none, the smallest, a half, just
-// below one, and the fractions a source coordinate near 1, 20 and 40 leaves.
-std::vector<float> awkwardWeights() {
-    std::vector<float> w = {0.0f, 0x1p-23f, 0x1p-20f, 0.5f, std::nextafter(0.5f, 0.0f), std::nextafter(1.0f, 0.0f)};
-    for (float whole : {1.0f, 20.0f, 40.0f}) {
-        for (int k = 1; k < 64; ++k) {
-            const float sx = whole + static_cast<float>(k) * 0.015625f + static_cast<float>(k % 7) * 0x1p-18f;
-            w.push_back(sx - std::trunc(sx));
-        }
-    }
-    return w;
-}
-
-TEST(BilinearSimd, ABlockOfOneColourSamplesToThatColour) {
-    const std::vector<float> weights = awkwardWeights();
-    int compared = 0;
-    for (std::uint32_t k = 0; k < 256; ++k) {
-        // Every byte in some channel, with its neighbours in the others.
-        const std::uint32_t p = k | (255 - k) << 8 | ((k * 7) & 255) << 16 | ((k * 13 + 1) & 255) << 24;
-        const __m128 f = bilinear_simd::pixelFractions(p);
-        for (float fx : weights) {
-            for (float fy : weights) {
-                const bilinear_simd::Weights w{_mm_set1_ps(1 - fx), _mm_set1_ps(fx), _mm_set1_ps(1 - fy),
-                                               _mm_set1_ps(fy)};
-                const __m128i c = bilinear_simd::packedChannels(bilinear_simd::blendFractions(f, f, f, f, w));
-                ASSERT_EQ(static_cast<std::uint32_t>(_mm_cvtsi128_si32(bilinear_simd::packColors(c, c, c, c))), p)
-                    << std::hex << p << std::hexfloat << " fx " << fx << " fy " << fy;
-                ++compared;
-            }
-        }
-    }
-    EXPECT_GT(compared, 1000000);
 }
 
 } // namespace

@@ -195,14 +195,6 @@ void changeInPlace(Image& image, Rng& r) {
     }
 }
 
-std::uint64_t pixelsRun(const Canvas& canvas) {
-    std::uint64_t all = 0;
-    for (std::uint64_t n : canvas.runPixels) {
-        all += n;
-    }
-    return all;
-}
-
 // One kept source for every call, whatever the image, box, angle, scale or
 // stage, on top-down and bottom-up memory and with the run loops off: the
 // pixels are the formulation's. Between calls the image is sometimes changed
@@ -214,7 +206,6 @@ TEST(RotatedImagePaths, AKeptSourceDrawsWhatTheFormulationDraws) {
     RotationSource kept;
     int failures = 0;
     int versions = 0;
-    std::uint64_t drawn = 0;
     for (std::uint64_t seed = 1; seed <= 400 && failures < 5; ++seed) {
         Rng r(seed * 104729);
         const int canvasW = r.range(4, 72);
@@ -254,7 +245,6 @@ TEST(RotatedImagePaths, AKeptSourceDrawsWhatTheFormulationDraws) {
             }
             reference::drawImageRotated(c.x0, c.y0, c.x1, c.y1, &reference.canvas, &image, c.angle, c.scale, c.offsetX,
                                         c.offsetY);
-            drawn += pixelsRun(fast.canvas);
             EXPECT_TRUE(fast.guardsIntact());
             EXPECT_TRUE(bottomUp.guardsIntact());
             int differing = 0;
@@ -274,8 +264,6 @@ TEST(RotatedImagePaths, AKeptSourceDrawsWhatTheFormulationDraws) {
         }
     }
     EXPECT_LE(kept.imagesTaken, static_cast<std::uint64_t>(versions));
-    // Flat patches make blocks of one colour, which skip the blend.
-    EXPECT_GT(kept.uniformSamples * 8, drawn) << kept.uniformSamples << " of " << drawn;
 }
 
 // Source blocks beyond what the stack holds are converted on the heap, at
