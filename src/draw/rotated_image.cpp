@@ -1,11 +1,12 @@
 // drawImageRotated. Every box pixel maps to a source point in single
 // precision exactly as the formulation writes it; where the pixels are plain
 // memory, four points at a time are mapped and tested with SSE2, each drawn
-// point is sampled with the vector blend of bilinear_simd.h, and each row's
-// drawn pixels go to the run loops together. Everything that lets whole parts
-// of the box go unvisited (the narrowed window of source blocks, the spans of
-// each row) only ever skips pixels that the exact test would not draw, or
-// that could not change the destination.
+// point is sampled with the vector blend of bilinear_simd.h from converted
+// source blocks, and each row's drawn pixels go to the run loops together.
+// Everything that lets whole parts of the box go unvisited (the narrowed
+// window of source blocks, the rows and the spans of each row) only ever
+// skips pixels that the exact test would not draw, or that could not change
+// the destination.
 #include "draw/rotated_image.h"
 
 #if !defined(__SSE2__)
@@ -27,6 +28,7 @@
 #include "draw/canvas.h"
 #include "draw/memory_access.h"
 #include "draw/pixel_runs.h"
+#include "draw/rotation_source.h"
 #include "pixels/image.h"
 
 namespace {
@@ -59,20 +61,9 @@ struct Box {
     std::int64_t endN;
 };
 
-// The top-left pixels (ix, iy) of the 2 x 2 blocks that may be drawn:
-// x0..x1 and y0..y1, inclusive. Every drawn pixel's block lies in the image
-// interior 1..iw - 2, 1..ih - 2.
-struct Origins {
-    int x0;
-    int x1;
-    int y0;
-    int y1;
-
-    bool empty() const { return x1 < x0 || y1 < y0; }
-    std::int64_t pixels() const {
-        return static_cast<std::int64_t>(x1 - x0 + 2) * static_cast<std::int64_t>(y1 - y0 + 2);
-    }
-};
+// The top-left pixels of the blocks that may be drawn. Every drawn pixel's
+// block lies in the image interior 1..iw - 2, 1..ih - 2.
+using rotation::Origins;
 
 // The strict bounds a source point must lie within for its block to be one
 // of the origins: with sx > 1, trunc(sx) >= x0 is sx >= x0 and trunc(sx) <= x1
@@ -225,6 +216,21 @@ bool narrowToOpaqueBlocks(const Image& image, Origins& o) {
     return true;
 }
 
+// The same from the bounds of the whole image's pixels with a top byte set,
+// as a kept source holds them: the blocks it leaves are a superset of those
+// the scan of the origins alone would leave, and every block it drops has
+// four clear top bytes.
+bool narrowToOpaque(const rotation::OpaqueBounds& opaque, Origins& o) {
+    if (!opaque.any) {
+        return false;
+    }
+    o.x0 = std::max(o.x0, opaque.x0 - 1);
+    o.x1 = std::min(o.x1, opaque.x1);
+    o.y0 = std::max(o.y0, opaque.y0 - 1);
+    o.y1 = std::min(o.y1, opaque.y1);
+    return true;
+}
+
 // The columns of a row that can hold drawn pixels, found in exact arithmetic
 // with the bounds widened by the rounding error: a superset of the columns
 // the exact test passes. Each bound is a linear function of the row, worked
@@ -243,14 +249,19 @@ class RowSpans {
     }
 
     // Narrows [first, end) (first >= 0) to the columns of row n that may be
-    // drawn, with more than a column to spare on each side.
+    // drawn, with half a column to spare on each side: far more than the
+    // bounds' error in double.
     void narrow(std::int64_t n, std::int64_t& first, std::int64_t& end) const {
         const double row = static_cast<double>(n);
+        if (!(lowRow < row && row < highRow)) {
+            end = first;
+            return;
+        }
         double lo = static_cast<double>(first);
         double hi = static_cast<double>(end);
         for (int i = 0; i < count; ++i) {
-            lo = std::max(lo, limits[i].lowAt0 + limits[i].perRow * row - 1.5);
-            hi = std::min(hi, limits[i].highAt0 + limits[i].perRow * row + 1.5);
+            lo = std::max(lo, limits[i].lowAt0 + limits[i].perRow * row - spare);
+            hi = std::min(hi, limits[i].highAt0 + limits[i].perRow * row + spare);
         }
         if (!(lo < hi)) {
             end = first;
@@ -261,17 +272,66 @@ class RowSpans {
         first = std::min(static_cast<std::int64_t>(lo), end);
     }
 
+    // Narrows the rows [firstN, endN) to those where narrow can leave
+    // columns of [first, end), with a row to spare on each side. In a row
+    // with a drawn pixel each lower bound lies at least half a column below
+    // each upper one; each pair of bounds is a linear function of the row.
+    void narrowRows(std::int64_t first, std::int64_t end, std::int64_t& firstN,
+                    std::int64_t& endN) const {
+        const double rows[2] = {static_cast<double>(firstN), static_cast<double>(endN)};
+        double lo = std::max(rows[0], lowRow);
+        double hi = std::min(rows[1], highRow);
+        const Line lows[3] = {{static_cast<double>(first), 0}, lowLine(0), lowLine(1)};
+        const Line highs[3] = {{static_cast<double>(end), 0}, highLine(0), highLine(1)};
+        bool none = false;
+        for (int a = 0; a <= count; ++a) {
+            for (int b = 0; b <= count; ++b) {
+                // highs[b] - lows[a] = at0 + perRow n > 0
+                const double at0 = highs[b].at0 - lows[a].at0;
+                const double perRow = highs[b].perRow - lows[a].perRow;
+                if (perRow == 0) {
+                    none = none || !(at0 > 0);
+                } else if (perRow > 0) {
+                    lo = std::max(lo, -at0 / perRow);
+                } else {
+                    hi = std::min(hi, -at0 / perRow);
+                }
+            }
+        }
+        if (none || !(lo < hi)) {
+            endN = firstN;
+            return;
+        }
+        // Both lie in [firstN, endN] here.
+        firstN = std::max(firstN, static_cast<std::int64_t>(std::floor(lo)) - 1);
+        endN = std::min(endN, static_cast<std::int64_t>(std::floor(hi)) + 2);
+    }
+
   private:
     struct Limit {
         double lowAt0;
         double highAt0;
         double perRow;
     };
+    struct Line {
+        double at0;
+        double perRow;
+    };
+
+    static constexpr double spare = 0.5;
+
+    // The bounds narrow uses, with its spare columns.
+    Line lowLine(int i) const { return {limits[i].lowAt0 - spare, limits[i].perRow}; }
+    Line highLine(int i) const { return {limits[i].highAt0 + spare, limits[i].perRow}; }
 
     // Solved for m = rx + W / 2 with ry = n - H / 2: m lies between
     // (bound - c0 - c1 ry) / k + W / 2 for the two bounds.
     void add(double k, double c0, double c1, double low, double high, const Mapping& map,
              double lastRow) {
+        if (k == 0) {
+            addRows(c0, c1, low, high, map);
+            return;
+        }
         const double perRow = -c1 / k;
         const double atLow = (low - c0) / k + map.halfW - perRow * map.halfH;
         const double atHigh = (high - c0) / k + map.halfW - perRow * map.halfH;
@@ -282,8 +342,60 @@ class RowSpans {
         limits[count++] = {std::min(atLow, atHigh), std::max(atLow, atHigh), perRow};
     }
 
-    Limit limits[2];
+    // Without a column term the bound holds for the whole row or none of it:
+    // ry lies between (bound - c0) / c1 for the two bounds.
+    void addRows(double c0, double c1, double low, double high, const Mapping& map) {
+        if (c1 == 0) {
+            return;
+        }
+        const double atLow = (low - c0) / c1 + map.halfH;
+        const double atHigh = (high - c0) / c1 + map.halfH;
+        if (!(std::abs(atLow) + std::abs(atHigh) < 0x1p40)) {
+            return;
+        }
+        lowRow = std::max(lowRow, std::min(atLow, atHigh) - spare);
+        highRow = std::min(highRow, std::max(atLow, atHigh) + spare);
+    }
+
+    Limit limits[2] = {};
     int count = 0;
+    double lowRow = -INFINITY;
+    double highRow = INFINITY;
+};
+
+// Columns are sampled in blocks of this many, one bit each in a mask.
+constexpr int blockColumns = 64;
+// Groups of four may start at any column of a block, so the arrays of a
+// block have room for three more.
+constexpr int blockRoom = blockColumns + 3;
+
+// The column terms ca rx and sa rx of a block's count columns, then three
+// NaNs, which map to points outside any bounds.
+struct ColumnTerms {
+    float caRx[blockRoom];
+    float saRx[blockRoom];
+
+    void compute(const Mapping& map, std::int64_t firstM, int count) {
+        for (int j = 0; j < count; ++j) {
+            const float rx = static_cast<float>(firstM + j) - map.halfW;
+            caRx[j] = map.ca * rx;
+            saRx[j] = map.sa * rx;
+        }
+        std::fill(caRx + count, caRx + count + 3, NAN);
+        std::fill(saRx + count, saRx + count + 3, NAN);
+    }
+};
+
+// The mapped points of one block row, in lanes of four: for each drawn
+// column its fractions, where its block is and, once sampled, its colour.
+struct BlockRow {
+    std::int32_t ix[blockRoom];
+    std::int32_t iy[blockRoom];
+    // The block's place among converted blocks.
+    std::int32_t at[blockRoom];
+    float fx[blockRoom];
+    float fy[blockRoom];
+    Color colours[blockRoom];
 };
 
 // The source read straight from the image's pixels.
@@ -291,80 +403,63 @@ struct PixelSource {
     const Color* pixels;
     std::ptrdiff_t stride;
 
-    __m128 blend(std::int32_t ix, std::int32_t iy, const bilinear_simd::Weights& w) const {
-        return bilinear_simd::blendPixels(pixels + static_cast<std::ptrdiff_t>(iy) * stride + ix,
-                                          stride, w);
+    void place(__m128i ix, __m128i iy, __m128, __m128, BlockRow& row, int j) const {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.ix + j), ix);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.iy + j), iy);
+    }
+
+    __m128 blend(const BlockRow& row, int j, const bilinear_simd::Weights& w) const {
+        const Color* p = pixels + static_cast<std::ptrdiff_t>(row.iy[j]) * stride + row.ix[j];
+        return bilinear_simd::blendPixels(p, stride, w);
     }
 };
 
-// One pixel's four channels as fractions.
-struct Fractions {
-    __m128 channels;
-};
+// Converted blocks are worth it when there are more samples than pixels to
+// convert, and are placed in single precision, exact below 2^24 pixels.
+constexpr std::int64_t maxConvertedPixels = std::int64_t{1} << 22;
 
-// The source as fractions, converted once for the pixels of the origins'
-// blocks into `store` (o.pixels() of them): worth it when there are more
-// samples than pixels to convert.
-class FractionSource {
+// Blocks up to this many pixels (a 40 x 40 layer and its margin) are
+// converted on the stack.
+constexpr int localPixels = 42 * 42;
+
+// The source as converted blocks.
+class BlockSource {
   public:
-    FractionSource(const Image& image, const Origins& o, Fractions* store)
-        : base(store), stride(o.x1 - o.x0 + 2), left(o.x0), top(o.y0) {
-        Fractions* out = store;
-        for (int y = o.y0; y <= o.y1 + 1; ++y) {
-            const Color* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.width;
-            for (int x = o.x0; x <= o.x1 + 1; ++x) {
-                (out++)->channels = bilinear_simd::pixelFractions(row[x]);
-            }
-        }
+    explicit BlockSource(const rotation::SourceBlocks& blocks)
+        : blocks(blocks), left(_mm_set1_ps(static_cast<float>(blocks.left))),
+          top(_mm_set1_ps(static_cast<float>(blocks.top))),
+          stride(_mm_set1_ps(static_cast<float>(blocks.stride))) {}
+
+    // The block's place is (iy - top) stride + (ix - left), whole numbers
+    // below 2^24 for every drawn column.
+    void place(__m128i, __m128i, __m128 ix, __m128 iy, BlockRow& row, int j) const {
+        const __m128 at = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(iy, top), stride), _mm_sub_ps(ix, left));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.at + j), _mm_cvttps_epi32(at));
     }
 
-    __m128 blend(std::int32_t ix, std::int32_t iy, const bilinear_simd::Weights& w) const {
-        const Fractions* p = base + static_cast<std::ptrdiff_t>(iy - top) * stride + (ix - left);
-        return bilinear_simd::blendFractions(p[0].channels, p[1].channels, p[stride].channels,
-                                             p[stride + 1].channels, w);
+    __m128 blend(const BlockRow& row, int j, const bilinear_simd::Weights& w) const {
+        const rotation::Fractions* p = blocks.fractions + row.at[j];
+        const std::ptrdiff_t below = blocks.stride;
+        return bilinear_simd::blendFractions(_mm_load_ps(p[0].channels), _mm_load_ps(p[1].channels),
+                                             _mm_load_ps(p[below].channels),
+                                             _mm_load_ps(p[below + 1].channels), w);
     }
 
   private:
-    const Fractions* base;
-    std::ptrdiff_t stride;
-    int left;
-    int top;
+    rotation::SourceBlocks blocks;
+    __m128 left;
+    __m128 top;
+    __m128 stride;
 };
 
-// Fraction sources up to this many pixels (a 40 x 40 layer and its margin)
-// live on the stack.
-constexpr int localFractions = 42 * 42;
-
-// Columns are sampled in blocks of this many, one bit each in a mask.
-constexpr int blockColumns = 64;
-
-// The column terms ca rx and sa rx of a block, padded to whole groups of four.
-struct ColumnTerms {
-    alignas(16) float caRx[blockColumns];
-    alignas(16) float saRx[blockColumns];
-
-    void compute(const Mapping& map, std::int64_t firstM, int count) {
-        for (int j = 0; j < (count + 3) / 4 * 4; ++j) {
-            const float rx = static_cast<float>(firstM + j) - map.halfW;
-            caRx[j] = map.ca * rx;
-            saRx[j] = map.sa * rx;
-        }
-    }
-};
-
-// The mapped points of one block row: for each drawn column its block and
-// weights, in lanes of four.
-struct BlockRow {
-    alignas(16) std::int32_t ix[blockColumns];
-    alignas(16) std::int32_t iy[blockColumns];
-    alignas(16) float fx[blockColumns];
-    alignas(16) float fy[blockColumns];
-};
-
-// Maps the columns [first, end) of a block (first a multiple of four) in row
-// ry into `row` and returns the mask of the drawn ones.
+// Maps the columns [first, end) of a block in row ry into `row`, four at a
+// time from first. Every group is mapped whole, drawn or not, which costs
+// less than a branch that cannot be foreseen. The lanes past end are either
+// past the block's columns, where the terms' NaNs keep them from being
+// drawn, or columns that may be drawn like any other.
+template <class Source>
 std::uint64_t mapBlockRow(const Mapping& map, const Bounds& bounds, const ColumnTerms& terms,
-                          int first, int end, float ry, BlockRow& row) {
+                          int first, int end, float ry, const Source& source, BlockRow& row) {
     const __m128 saRy = _mm_set1_ps(map.sa * ry);
     const __m128 caRy = _mm_set1_ps(map.ca * ry);
     const __m128 cx = _mm_set1_ps(map.cx);
@@ -378,42 +473,40 @@ std::uint64_t mapBlockRow(const Mapping& map, const Bounds& bounds, const Column
     std::uint64_t mask = 0;
     for (int j = first; j < end; j += 4) {
         const __m128 sx =
-            _mm_add_ps(_mm_add_ps(_mm_sub_ps(_mm_load_ps(terms.caRx + j), saRy), cx), shiftX);
+            _mm_add_ps(_mm_add_ps(_mm_sub_ps(_mm_loadu_ps(terms.caRx + j), saRy), cx), shiftX);
         const __m128 sy =
-            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_load_ps(terms.saRx + j), caRy), cy), shiftY);
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_loadu_ps(terms.saRx + j), caRy), cy), shiftY);
         const __m128 inside =
             _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(lowX, sx), _mm_cmplt_ps(sx, highX)),
                        _mm_and_ps(_mm_cmplt_ps(lowY, sy), _mm_cmplt_ps(sy, highY)));
         const int drawn = _mm_movemask_ps(inside);
-        if (drawn == 0) {
-            continue;
-        }
-        mask |= static_cast<std::uint64_t>(drawn) << j;
         // Drawn points have both coordinates above 1, where truncation and
         // the fractions it leaves are exact.
         const __m128i ix = _mm_cvttps_epi32(sx);
         const __m128i iy = _mm_cvttps_epi32(sy);
-        _mm_store_si128(reinterpret_cast<__m128i*>(row.ix + j), ix);
-        _mm_store_si128(reinterpret_cast<__m128i*>(row.iy + j), iy);
-        _mm_store_ps(row.fx + j, _mm_sub_ps(sx, _mm_cvtepi32_ps(ix)));
-        _mm_store_ps(row.fy + j, _mm_sub_ps(sy, _mm_cvtepi32_ps(iy)));
+        const __m128 wholeX = _mm_cvtepi32_ps(ix);
+        const __m128 wholeY = _mm_cvtepi32_ps(iy);
+        source.place(ix, iy, wholeX, wholeY, row, j);
+        _mm_storeu_ps(row.fx + j, _mm_sub_ps(sx, wholeX));
+        _mm_storeu_ps(row.fy + j, _mm_sub_ps(sy, wholeY));
+        mask |= static_cast<std::uint64_t>(drawn) << j;
     }
-    // Lanes past the end are not columns of the block.
-    return end >= blockColumns ? mask : mask & ((std::uint64_t{1} << end) - 1);
+    return mask;
 }
 
-// Samples the drawn columns of a mapped block row into colours.
+// Samples the drawn columns of a mapped block row into its colours.
 template <class Source>
-void sampleBlockRow(const BlockRow& row, std::uint64_t mask, const Source& source, Color* colours) {
+void sampleColumns(BlockRow& row, std::uint64_t columns, const Source& source) {
     const __m128 one = _mm_set1_ps(1.0f);
-    while (mask != 0) {
-        const int j = std::countr_zero(mask);
-        mask &= mask - 1;
+    while (columns != 0) {
+        const int j = std::countr_zero(columns);
+        columns &= columns - 1;
         const __m128 fx = _mm_set1_ps(row.fx[j]);
         const __m128 fy = _mm_set1_ps(row.fy[j]);
         const bilinear_simd::Weights w{_mm_sub_ps(one, fx), fx, _mm_sub_ps(one, fy), fy};
-        const __m128i c = bilinear_simd::packedChannels(source.blend(row.ix[j], row.iy[j], w));
-        colours[j] = static_cast<Color>(_mm_cvtsi128_si32(bilinear_simd::packColors(c, c, c, c)));
+        const __m128i c = bilinear_simd::packedChannels(source.blend(row, j, w));
+        row.colours[j] =
+            static_cast<Color>(_mm_cvtsi128_si32(bilinear_simd::packColors(c, c, c, c)));
     }
 }
 
@@ -426,12 +519,17 @@ void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* span
                   const Box& box, Canvas& canvas, const Source& source) {
     ColumnTerms terms;
     BlockRow points;
-    Color colours[blockColumns + 3] = {};
+    std::fill(std::begin(points.colours), std::end(points.colours), 0u);
     MaskedRowWriter rows(canvas);
     for (std::int64_t blockM = box.firstM; blockM < box.endM; blockM += blockColumns) {
         const std::int64_t blockEnd = std::min<std::int64_t>(blockM + blockColumns, box.endM);
         terms.compute(map, blockM, static_cast<int>(blockEnd - blockM));
-        for (std::int64_t n = box.endN - 1; n >= box.firstN; --n) {
+        std::int64_t firstN = box.firstN;
+        std::int64_t endN = box.endN;
+        if (spans != nullptr) {
+            spans->narrowRows(blockM, blockEnd, firstN, endN);
+        }
+        for (std::int64_t n = endN - 1; n >= firstN; --n) {
             std::int64_t first = blockM;
             std::int64_t end = blockEnd;
             if (spans != nullptr) {
@@ -441,12 +539,19 @@ void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* span
                 }
             }
             const float ry = static_cast<float>(n) - map.halfH;
-            std::uint64_t mask =
-                mapBlockRow(map, bounds, terms, static_cast<int>(first - blockM) & ~3,
-                            static_cast<int>(end - blockM), ry, points);
-            sampleBlockRow(points, mask, source, colours);
-            rows.write(static_cast<std::int32_t>(x0 + blockM), static_cast<std::int32_t>(y0 + n),
-                       colours, static_cast<int>(blockEnd - blockM), mask);
+            const std::uint64_t drawn =
+                mapBlockRow(map, bounds, terms, static_cast<int>(first - blockM),
+                            static_cast<int>(end - blockM), ry, source, points);
+            if (drawn == 0) {
+                continue;
+            }
+            sampleColumns(points, drawn, source);
+            // Only the columns from the first drawn one to the last.
+            const int from = std::countr_zero(drawn);
+            const int to = blockColumns - std::countl_zero(drawn);
+            rows.write(static_cast<std::int32_t>(x0 + blockM + from),
+                       static_cast<std::int32_t>(y0 + n), points.colours + from, to - from,
+                       drawn >> from);
         }
     }
 }
@@ -496,12 +601,16 @@ void drawPixelByPixel(const Mapping& map, int x0, int y0, const Box& box, Canvas
     }
 }
 
-// The clipped, unaliased case: narrows what is visited, then samples in blocks.
+// The clipped, unaliased case: narrows what is visited, then samples in
+// blocks, from the kept source's blocks when there is one.
 void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& canvas,
-                 const Image& image) {
+                 const Image& image, RotationSource* kept) {
     Origins origins{1, image.width - 2, 1, image.height - 2};
     if (origins.empty() || box.endM <= box.firstM || box.endN <= box.firstN) {
         return;
+    }
+    if (kept != nullptr) {
+        kept->follow(image);
     }
     const Reach reach = reachOf(map, box);
     if (reach.monotonic) {
@@ -509,7 +618,9 @@ void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& can
     }
     const PixelOp* head = canvas.sink.head;
     if (head != nullptr && head->next == nullptr && head->kind == OpBlendSourceAlpha &&
-        !origins.empty() && !narrowToOpaqueBlocks(image, origins)) {
+        !origins.empty() &&
+        !(kept != nullptr ? narrowToOpaque(kept->opaque(), origins)
+                          : narrowToOpaqueBlocks(image, origins))) {
         return;
     }
     if (origins.empty()) {
@@ -519,26 +630,28 @@ void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& can
     const RowSpans spans(map, bounds, reach, box);
     const RowSpans* rowSpans = reach.exactOffsets ? &spans : nullptr;
     const std::int64_t boxPixels = (box.endM - box.firstM) * (box.endN - box.firstN);
-    if (origins.pixels() <= boxPixels) {
-        Fractions local[localFractions];
-        std::unique_ptr<Fractions[]> wide;
-        Fractions* store = local;
-        if (origins.pixels() > localFractions) {
-            wide = std::make_unique<Fractions[]>(static_cast<std::size_t>(origins.pixels()));
-            store = wide.get();
+    const std::int64_t limit = std::min(boxPixels, maxConvertedPixels);
+    rotation::SourceBlocks blocks;
+    if (kept != nullptr && kept->blocksOf(origins, limit, blocks)) {
+        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks));
+    } else if (kept == nullptr && origins.pixels() <= limit) {
+        rotation::Fractions local[localPixels];
+        rotation::FractionStore wide;
+        rotation::Fractions* fractions = local;
+        if (origins.pixels() > localPixels) {
+            fractions = wide.hold(static_cast<std::size_t>(origins.pixels()));
         }
-        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas,
-                     FractionSource(image, origins, store));
+        rotation::convertBlocks(image.pixels, image.width, origins, fractions);
+        blocks = {fractions, origins.x0, origins.y0, origins.x1 - origins.x0 + 2};
+        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks));
     } else {
         drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas,
                      PixelSource{image.pixels, image.width});
     }
 }
 
-} // namespace
-
-void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
-                      float angle, float scale, float offsetX, float offsetY) {
+void drawRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image, float angle,
+                 float scale, float offsetX, float offsetY, RotationSource* kept) {
     if (canvas == nullptr || image == nullptr || image->pixels == nullptr) {
         return;
     }
@@ -573,6 +686,19 @@ void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Imag
         image->height >= exactSide) {
         drawPixelByPixel(map, x0, y0, box, *canvas, *image);
     } else {
-        drawClipped(map, x0, y0, box, *canvas, *image);
+        drawClipped(map, x0, y0, box, *canvas, *image, kept);
     }
+}
+
+} // namespace
+
+void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
+                      float angle, float scale, float offsetX, float offsetY) {
+    drawRotated(x0, y0, x1, y1, canvas, image, angle, scale, offsetX, offsetY, nullptr);
+}
+
+void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
+                      float angle, float scale, float offsetX, float offsetY,
+                      RotationSource& kept) {
+    drawRotated(x0, y0, x1, y1, canvas, image, angle, scale, offsetX, offsetY, &kept);
 }

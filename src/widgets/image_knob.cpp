@@ -13,8 +13,9 @@
 namespace {
 
 // One layer under its own stage: copied as it is when it does not turn and
-// has the knob's size, resampled otherwise.
-void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float turn) {
+// has the knob's size, resampled otherwise, from the kept source if given.
+void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float turn,
+               RotationSource* kept) {
     const Image* image = layer.image;
     if (!image || image->width <= 0)
         return;
@@ -27,8 +28,12 @@ void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float
     }
     const float angle = (layer.rotate ? turn : 0.0f) + layer.angleOffset;
     const float scale = static_cast<float>(size / image->width);
-    drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
-                     layer.offsetY);
+    if (kept)
+        drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
+                         layer.offsetY, *kept);
+    else
+        drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
+                         layer.offsetY);
 }
 
 // Bit for bit, so that a NaN matches itself and 0 does not match -0.
@@ -110,6 +115,7 @@ bool ImageKnob::keptMatches() const {
 
 void ImageKnob::keepComposite(Canvas& c, std::size_t stillLayers) {
     kept = false;
+    madeKept = false;
     if (!backgroundCoversKnob() || !canvasTakesComposite(c))
         return;
     const int w = bounds.right - bounds.left;
@@ -135,9 +141,63 @@ void ImageKnob::keepComposite(Canvas& c, std::size_t stillLayers) {
     kept = true;
 }
 
+std::size_t ImageKnob::copiedRunAt(std::list<KnobLayer>::const_iterator from) const {
+    const int w = bounds.right - bounds.left;
+    const int h = bounds.bottom - bounds.top;
+    std::size_t run = 0;
+    for (auto it = from; it != layers.end(); ++it, ++run) {
+        const Image* image = it->image;
+        // An alpha mask is followed by its fill, which this run leaves out.
+        if (!image || !image->pixels || it->rotate || image->width != w || image->height != h ||
+            w != h || it->opKind == OpWriteAlpha || !copiesPixelByPixel(it->opKind))
+            break;
+    }
+    return run;
+}
+
+bool ImageKnob::madeMatches(std::list<KnobLayer>::const_iterator from, std::size_t run) const {
+    if (!madeKept || madeFrom.size() != run)
+        return false;
+    auto layer = from;
+    for (const MadeLayer& made : madeFrom) {
+        const KnobLayer& now = *layer++;
+        if (!sameLayer(made.layer, now) ||
+            std::memcmp(made.pixels.data(), now.image->pixels, made.pixels.size() * sizeof(Color)))
+            return false;
+    }
+    return true;
+}
+
+// Draws the run over a copy of the kept composite, on memory of its own.
+void ImageKnob::keepMade(std::list<KnobLayer>::const_iterator from, std::size_t run) {
+    const int w = bounds.right - bounds.left;
+    const int h = bounds.bottom - bounds.top;
+    keptMade = keptPixels;
+    MemoryCanvas made(w, h, keptMade.data());
+    made.beginDraw();
+    const Rect all = {0, 0, w, h};
+    madeFrom.clear();
+    auto layer = from;
+    for (std::size_t i = 0; i < run; ++i, ++layer) {
+        drawLayer(made, all, *layer, w, 0.0f, nullptr);
+        const Color* pixels = layer->image->pixels;
+        madeFrom.push_back({*layer, std::vector<Color>(pixels, pixels + keptMade.size())});
+    }
+    made.endDraw();
+    madeRun.clear();
+    for (const MadeLayer& m : madeFrom)
+        madeRun.push_back({m.pixels.data(), m.layer.opKind, m.layer.param});
+    madeKept = true;
+}
+
 // Value 0 turns the layers by 1 - gap half-turns counter-clockwise, 1 by as
 // much clockwise. Layers from `from` (the index-th) on are drawn; with keep,
-// the composite is taken once the first stillLayers of them are down.
+// the composite is taken once the first stillLayers of them are down. A draw
+// from the kept composite (not keep) is a drag's, which draws the same
+// images again and again: it samples the resampled ones from the sources
+// kept for their places in the stack, and a copied run right after the
+// first layer it draws changes only the pixels that layer changed, the
+// others taking what the run made of the composite.
 void ImageKnob::drawLayers(Canvas& c, std::list<KnobLayer>::const_iterator from, std::size_t index,
                            std::size_t stillLayers, bool keep) {
     const Rect& b = bounds;
@@ -146,21 +206,37 @@ void ImageKnob::drawLayers(Canvas& c, std::list<KnobLayer>::const_iterator from,
     const float turn = 1.0f - 2.0f * f;
     if (keep && index == stillLayers)
         keepComposite(c, stillLayers);
+    if (!keep && layerSources.size() < layers.size())
+        layerSources.resize(layers.size());
     for (auto it = from; it != layers.end(); ++it) {
+        if (!keep && index == stillLayers + 1) {
+            const std::size_t run = copiedRunAt(it);
+            if (run > 0) {
+                if (!madeMatches(it, run))
+                    keepMade(it, run);
+                redrawCopiedLayers(pixelAddress(c.sink, b.left, b.top), c.sink.rowStep,
+                                   b.right - b.left, b.bottom - b.top, keptPixels.data(),
+                                   keptMade.data(), madeRun.data(), static_cast<int>(run));
+                std::advance(it, static_cast<std::ptrdiff_t>(run) - 1);
+                index += run;
+                continue;
+            }
+        }
         const KnobLayer& layer = *it;
-        drawLayer(c, b, layer, size, turn);
+        drawLayer(c, b, layer, size, turn, keep ? nullptr : &layerSources[index]);
         if (layer.opKind == OpWriteAlpha) {
             ScopedOp fill(c, OpBlendDestAlpha, 0);
             c.drawRect(b.left, b.top, b.right - 1, b.bottom - 1, true, layer.param);
         }
-        if (keep && ++index == stillLayers)
+        if (++index == stillLayers && keep)
             keepComposite(c, stillLayers);
     }
 }
 
 // The background and the still layers before the first turning one come
 // out the same at every value, so a draw at a new value copies them as the
-// last full draw left them and draws only the layers after them. A draw at
+// last full draw left them and draws only the layers after them (see
+// drawLayers for what else it keeps). A draw at
 // the value already shown was asked for by something else (an area
 // invalidated, a new look), so it draws everything and keeps it afresh. A
 // layer that does not turn and has the knob's size is copied as it is; only

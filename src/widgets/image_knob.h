@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "draw/canvas.h"
+#include "draw/copied_layers.h"
+#include "draw/rotation_source.h"
 #include "widgets/knob.h"
 
 class Image;
@@ -71,6 +73,12 @@ class ImageKnob : public Knob {
     bool canvasTakesComposite(const Canvas& c) const;
     bool keptMatches() const;
     void keepComposite(Canvas& c, std::size_t stillLayers);
+    // How many layers from `from` on each copy an image of the knob's size
+    // pixel by pixel, so that what they make of a pixel depends on that
+    // pixel alone.
+    std::size_t copiedRunAt(std::list<KnobLayer>::const_iterator from) const;
+    bool madeMatches(std::list<KnobLayer>::const_iterator from, std::size_t run) const;
+    void keepMade(std::list<KnobLayer>::const_iterator from, std::size_t run);
     void drawLayers(Canvas& c, std::list<KnobLayer>::const_iterator from, std::size_t index,
                     std::size_t stillLayers, bool keep);
 
@@ -79,6 +87,22 @@ class ImageKnob : public Knob {
     // and keptFrom matches.
     std::vector<Color> keptPixels;
     StillSource keptFrom = {};
+    // The resampled layers' images as drawImageRotated samples them, one
+    // for each place in the stack; each checks its image's pixels itself.
+    std::vector<RotationSource> layerSources;
+    // A layer of the copied run after the first layer the composite leaves
+    // out, as the kept result of that run was made with it.
+    struct MadeLayer {
+        KnobLayer layer;
+        std::vector<Color> pixels;
+    };
+    // What that run made of the kept composite, rows top first; valid while
+    // madeKept is set, the composite is kept and madeFrom matches the run.
+    std::vector<Color> keptMade;
+    std::vector<MadeLayer> madeFrom;
+    // The run as redrawCopiedLayers takes it, from the copies.
+    std::vector<CopiedLayer> madeRun;
+    bool madeKept = false;
     bool kept = false;
     bool drawnBefore = false;
     float valueDrawn = 0.0f;

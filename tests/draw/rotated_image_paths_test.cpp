@@ -14,6 +14,7 @@
 #include "canvas_fixture.h"
 #include "draw/pixel_op_kinds.h"
 #include "draw/rotated_image.h"
+#include "draw/rotation_source.h"
 #include "pixels/image.h"
 #include "rotated_image_reference.h"
 
@@ -170,6 +171,128 @@ TEST(RotatedImagePaths, EqualsTheScalarFormulationOnEveryPath) {
                 }
             }
             failures += differing != 0;
+        }
+    }
+}
+
+// Changes an image's pixels in place as a caller might between two draws:
+// one pixel (often making a clear image opaque somewhere new), every pixel,
+// or every top byte.
+void changeInPlace(Image& image, Rng& r) {
+    const int count = image.width * image.height;
+    switch (r.below(3)) {
+    case 0:
+        image.pixels[r.below(count)] = r.next() ^ (r.next() << 16);
+        break;
+    case 1:
+        image.xorPixels(r.next() ^ (r.next() << 16));
+        break;
+    default:
+        for (int i = 0; i < count; ++i) {
+            image.pixels[i] &= 0x00FFFFFFu;
+        }
+        break;
+    }
+}
+
+// One kept source for every call, whatever the image, box, angle, scale or
+// stage, on top-down and bottom-up memory and with the run loops off: the
+// pixels are the formulation's. Between calls the image is sometimes changed
+// in place, and each seed brings a new one, so the kept form must notice
+// both; it must also be kept, not taken afresh on every call.
+TEST(RotatedImagePaths, AKeptSourceDrawsWhatTheFormulationDraws) {
+    std::vector<int> kinds = {OpNone};
+    kinds.insert(kinds.end(), std::begin(pixel_ops::allKinds), std::end(pixel_ops::allKinds));
+    RotationSource kept;
+    int failures = 0;
+    int versions = 0;
+    for (std::uint64_t seed = 1; seed <= 400 && failures < 5; ++seed) {
+        Rng r(seed * 104729);
+        const int canvasW = r.range(4, 72);
+        const int canvasH = r.range(4, 60);
+        Image image(r.range(1, 46), r.range(1, 46));
+        fillImage(image, r);
+        ++versions;
+        for (int call = 0; call < 6; ++call) {
+            if (call > 0 && r.below(3) == 0) {
+                changeInPlace(image, r);
+                ++versions;
+            }
+            // The knob's stage most of the time, since it narrows the most.
+            const int kind = r.below(2) == 0 ? OpBlendSourceAlpha : kinds[r.below(static_cast<int>(kinds.size()))];
+            const std::uint32_t param = randomParam(kind, r, image);
+            const Call c = randomCall(r, canvasW, canvasH);
+            SCOPED_TRACE(describe(c, kind, image));
+            std::vector<std::uint32_t> initial(static_cast<std::size_t>(canvasW * canvasH));
+            for (std::uint32_t& p : initial) {
+                p = r.next() ^ (r.next() << 16);
+            }
+            GuardedCanvas fast(canvasW, canvasH);
+            GuardedCanvas slow(canvasW, canvasH);
+            GuardedCanvas reference(canvasW, canvasH);
+            BottomUpCanvas bottomUp(canvasW, canvasH, initial);
+            bottomUp.beginDraw();
+            for (GuardedCanvas* g : {&fast, &slow, &reference}) {
+                std::copy(initial.begin(), initial.end(), g->data());
+            }
+            slow.canvas.fastPaths = false;
+            for (Canvas* canvas :
+                 std::initializer_list<Canvas*>{&fast.canvas, &slow.canvas, &reference.canvas, &bottomUp}) {
+                canvas->pushOp(kind, param);
+            }
+            for (Canvas* canvas : std::initializer_list<Canvas*>{&fast.canvas, &slow.canvas, &bottomUp}) {
+                drawImageRotated(c.x0, c.y0, c.x1, c.y1, canvas, &image, c.angle, c.scale, c.offsetX, c.offsetY, kept);
+            }
+            reference::drawImageRotated(c.x0, c.y0, c.x1, c.y1, &reference.canvas, &image, c.angle, c.scale, c.offsetX,
+                                        c.offsetY);
+            EXPECT_TRUE(fast.guardsIntact());
+            EXPECT_TRUE(bottomUp.guardsIntact());
+            int differing = 0;
+            for (int y = 0; y < canvasH; ++y) {
+                for (int x = 0; x < canvasW; ++x) {
+                    const std::uint32_t want = reference.at(x, y);
+                    if (fast.at(x, y) != want || slow.at(x, y) != want || *bottomUp.address(x, y) != want) {
+                        if (++differing <= 3) {
+                            ADD_FAILURE() << "seed " << seed << " call " << call << " pixel " << x << "," << y
+                                          << std::hex << ": reference " << want << " fast " << fast.at(x, y)
+                                          << " chain " << slow.at(x, y) << " bottom-up " << *bottomUp.address(x, y);
+                        }
+                    }
+                }
+            }
+            failures += differing != 0;
+        }
+    }
+    EXPECT_LE(kept.imagesTaken, static_cast<std::uint64_t>(versions));
+}
+
+// Source blocks beyond what the stack holds are converted on the heap, at
+// the boundary the vector loads need whatever the allocator gives: with and
+// without a kept source, images of every style, a box larger than the image.
+TEST(RotatedImagePaths, LargeImagesEqualTheFormulation) {
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        Rng r(seed * 613);
+        Image image(r.range(50, 70), r.range(50, 70));
+        fillImage(image, r);
+        const float angle = randomAngle(r);
+        const float scale = 0.8f + static_cast<float>(r.below(5)) * 0.1f;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", image " << image.width << "x" << image.height
+                                        << ", angle " << angle << ", scale " << scale);
+        RotationSource kept;
+        for (bool withKept : {false, true}) {
+            GuardedCanvas drawn(90, 90, 0x80402010u);
+            GuardedCanvas reference(90, 90, 0x80402010u);
+            for (Canvas* c : std::initializer_list<Canvas*>{&drawn.canvas, &reference.canvas}) {
+                c->pushOp(OpBlend, 0x90);
+            }
+            if (withKept) {
+                drawImageRotated(0, 0, 90, 90, &drawn.canvas, &image, angle, scale, 0.25f, -0.5f, kept);
+            } else {
+                drawImageRotated(0, 0, 90, 90, &drawn.canvas, &image, angle, scale, 0.25f, -0.5f);
+            }
+            reference::drawImageRotated(0, 0, 90, 90, &reference.canvas, &image, angle, scale, 0.25f, -0.5f);
+            EXPECT_TRUE(drawn.guardsIntact());
+            EXPECT_EQ(drawn.pixels(), reference.pixels()) << (withKept ? "kept" : "converted for the call");
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -509,6 +510,91 @@ TEST(KnobPixels, ADrawAtANewValueSparesTheStillLayers) {
     const std::uint64_t kept = runPixels() - full;
     EXPECT_LT(kept + 2 * 1600, full + 1);
     knob->release();
+}
+
+// A drag draws at a new value on every pass: each turning layer sampled from
+// the source the knob keeps for it, and a run of copied layers right after
+// the first turning one redrawn only where that one changed the pixels. At
+// each of many values the knob shows the plain composition, also after the
+// pixels of a turning layer (its colours, or a clear pixel far from the rest
+// made opaque) or of a copied one changed in place.
+TEST(KnobPixels, ADragShowsThePlainCompositionAtEveryValue) {
+    const auto copyOf = [](const Image& from) {
+        auto image = std::make_unique<Image>(from.width, from.height);
+        std::copy(from.pixels, from.pixels + from.width * from.height, image->pixels);
+        return image;
+    };
+    const auto ridge = copyOf(knobRidgeImage);
+    const auto pointer = copyOf(knobPointerImage);
+    const auto scale = copyOf(knobScaleImage);
+    const auto light = copyOf(knobLightImage);
+    Image mask(40, 40);
+    for (int i = 0; i < 1600; ++i)
+        mask.pixels[i] = static_cast<std::uint32_t>((i * 53) % 256) << 24 | 0x00FFFFFFu;
+    Image small(20, 20);
+    for (int i = 0; i < 400; ++i)
+        small.pixels[i] = 0x00010305u * static_cast<std::uint32_t>(i % 50) | 0x80000000u;
+    struct Stack {
+        const char* name;
+        std::vector<KnobLayer> layers;
+    };
+    const Stack stacks[] = {
+        {"the editor's",
+         {{&knobBodyImage, 0, false, 0, 0, 0, OpBlendSourceAlpha},
+          {ridge.get(), 0, true, 0, 0, 0, OpBlendSourceAlpha},
+          {scale.get(), 128, false, 0, 0, 0, OpMultiply},
+          {light.get(), 128, false, 0, 0, 0, OpAddBiasedDouble},
+          {pointer.get(), 0, true, 0, 0, 0, OpBlendSourceAlpha}}},
+        {"other copied kinds, then a resized one",
+         {{pointer.get(), 0, true, 0.25f, 0, 0, OpBlendSourceAlpha},
+          {light.get(), 0x50, false, 0, 0, 0, OpBlend},
+          {scale.get(), 60, false, 0, 0, 0, OpSubtractBiased},
+          {&knobBodyImage, 0, false, 0, 0, 0, OpBlendDestAlpha},
+          {&small, 0, false, 0, 0, 0, OpBlendSourceAlpha},
+          {light.get(), 128, false, 0, 0, 0, OpAddBiasedDouble}}},
+        {"an alpha mask right after the turning one",
+         {{ridge.get(), 0, true, 0, 0, 0, OpBlendSourceAlpha},
+          {&mask, 0x0040A0E0, false, 0, 0, 0, OpWriteAlpha},
+          {scale.get(), 128, false, 0, 0, 0, OpMultiply}}},
+    };
+    for (const Stack& stack : stacks) {
+        SCOPED_TRACE(stack.name);
+        MemorySurface s(60, 60, 0x11223344u);
+        const Rect r = {7, 5, 47, 45};
+        auto* knob = new ImageKnob(&r, nullptr, 0, 1);
+        knob->gap = 2.0f / 7.0f;
+        for (const KnobLayer& layer : stack.layers)
+            knob->layers.push_back(layer);
+        knob->setBackgroundImage(&panelBackgroundImage, 7, 5);
+        const auto runPixels = [&] {
+            std::uint64_t all = 0;
+            for (std::uint64_t n : s.canvas.runPixels)
+                all += n;
+            return all;
+        };
+        knob->setValue(0.25f);
+        s.draw(*knob);
+        const std::uint64_t full = runPixels();
+        for (int i = 0; i <= 120; ++i) {
+            if (i == 30)
+                ridge->xorPixels(0x0000FF80u);
+            if (i == 50)
+                scale->xorPixels(0x00300C03u);
+            if (i == 70)
+                light->pixels[20 * 40 + 21] ^= 0x00808080u;
+            if (i == 90)
+                pointer->pixels[33 * 40 + 6] |= 0xC0000000u;
+            // Every value once, in an order that turns both ways, 0.5 (no turn) included.
+            const float v = static_cast<float>(i * 53 % 121) / 120.0f;
+            SCOPED_TRACE(testing::Message() << "pass " << i << ", value " << v);
+            knob->setValue(v);
+            const std::uint64_t before = runPixels();
+            s.draw(*knob);
+            EXPECT_LT(runPixels() - before, full) << "drawn from the kept composite";
+            EXPECT_EQ(plain::crop(s.pixels, 60, 7, 5, 40, 40), plainKnob(*knob, panelBackgroundImage, 7, 5).pixels);
+        }
+        knob->release();
+    }
 }
 
 // Without a background image the first draw keeps what the canvas held

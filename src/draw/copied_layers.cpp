@@ -1,0 +1,158 @@
+#include "draw/copied_layers.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "draw/pixel_simd.h"
+
+#if !defined(VORN_PIXEL_SIMD)
+#error "redrawCopiedLayers needs SSE2 (x86-64, or i686 built with -msse2)"
+#endif
+
+#include "draw/pixel_math.h"
+#include "draw/pixel_op_kinds.h"
+
+namespace {
+
+// The groups of four pixels of a row a layer is drawn over: [lo, hi) from
+// the row's first group on.
+struct RowSpan {
+    std::uint32_t* row;
+    std::ptrdiff_t at;
+    int lo;
+    int hi;
+};
+
+// One layer over the spans of some rows, and over one pixel: the run loops'
+// kernel and arithmetic for its kind.
+using Spans = void (*)(const RowSpan* spans, int count, const Color* src, std::uint32_t param);
+using OnePixel = std::uint32_t (*)(std::uint32_t s, std::uint32_t d, std::uint32_t param);
+
+template <PixelOpKind K>
+void spans(const RowSpan* spans, int count, const Color* src, std::uint32_t param) {
+    pixel_simd::Params prm{};
+    if constexpr (K != OpNone) {
+        prm = pixel_simd::makeParams<K>(param);
+    }
+    for (const RowSpan* span = spans; span != spans + count; ++span) {
+        for (int x = 4 * span->lo; x < 4 * span->hi; x += 4) {
+            __m128i* at = reinterpret_cast<__m128i*>(span->row + x);
+            __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + span->at + x));
+            if constexpr (K != OpNone) {
+                r = pixel_simd::kernel<K>(r, _mm_loadu_si128(at), prm);
+            }
+            _mm_storeu_si128(at, r);
+        }
+    }
+}
+
+template <PixelOpKind K> std::uint32_t onePixel(std::uint32_t s, std::uint32_t d, std::uint32_t p) {
+    if constexpr (K == OpNone) {
+        return s;
+    } else {
+        std::uint32_t out;
+        return pixel_math::stage<K>(s, d, p, 0, 0, nullptr, out) ? out : d;
+    }
+}
+
+struct LayerLoops {
+    Spans spans = nullptr;
+    OnePixel pixel = nullptr;
+};
+
+// The kinds whose run from an array takes the vector kernel, and those that
+// add no stage; none for the others.
+LayerLoops loopsFor(int kind) {
+    if (!pixel_ops::addsStage(kind)) {
+        return {spans<OpNone>, onePixel<OpNone>};
+    }
+    switch (kind) {
+#define VORN_COPIED(kind, value, reads, colorRun, sourceRun)                                       \
+    case kind:                                                                                     \
+        if constexpr (sourceRun == RunVector) {                                                    \
+            return {spans<kind>, onePixel<kind>};                                                  \
+        } else {                                                                                   \
+            return {};                                                                             \
+        }
+        VORN_PIXEL_OP_KINDS(VORN_COPIED)
+#undef VORN_COPIED
+    default:
+        return {};
+    }
+}
+
+// Groups of four compared at a time, one bit each, and the spans the layers
+// are drawn over at a time.
+constexpr int maskGroups = 64;
+constexpr int spansAtATime = 64;
+
+// Copies n groups of four.
+void copyGroups(std::uint32_t* p, const Color* src, int n) {
+    for (int i = 0; i < 4 * n; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    }
+}
+
+} // namespace
+
+bool copiesPixelByPixel(int kind) {
+    return loopsFor(kind).spans != nullptr;
+}
+
+// The pixels that changed in a row usually lie together (what one layer drew
+// over the rectangle), so each run of up to 64 groups of a row is compared,
+// the groups before its first changed one and after its last take what the
+// layers made, and the layers are drawn over all the groups between: a pixel
+// among them that did not change gets what the layers made of it then. The
+// spans of many rows are handed to each layer at once.
+void redrawCopiedLayers(std::uint32_t* pixels, std::ptrdiff_t stride, int w, int h,
+                        const Color* under, const Color* made, const CopiedLayer* layers,
+                        int count) {
+    const int groupsInRow = w / 4;
+    RowSpan pending[spansAtATime];
+    int waiting = 0;
+    const auto drawPending = [&] {
+        for (int k = 0; k < count && waiting > 0; ++k) {
+            loopsFor(layers[k].kind).spans(pending, waiting, layers[k].pixels, layers[k].param);
+        }
+        waiting = 0;
+    };
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * w;
+        for (int first = 0; first < groupsInRow; first += maskGroups) {
+            const int n = std::min(groupsInRow - first, maskGroups);
+            const int x0 = 4 * first;
+            std::uint64_t changed = 0;
+            for (int g = 0; g < n; ++g) {
+                const int x = x0 + 4 * g;
+                const __m128i same = _mm_cmpeq_epi32(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + at + x)));
+                changed |= static_cast<std::uint64_t>(_mm_movemask_epi8(same) != 0xFFFF) << g;
+            }
+            const int lo = changed == 0 ? n : std::countr_zero(changed);
+            const int hi = changed == 0 ? n : maskGroups - std::countl_zero(changed);
+            copyGroups(row + x0, made + at + x0, lo);
+            copyGroups(row + x0 + 4 * hi, made + at + x0 + 4 * hi, n - hi);
+            if (lo < hi) {
+                pending[waiting++] = {row, at, first + lo, first + hi};
+                if (waiting == spansAtATime) {
+                    drawPending();
+                }
+            }
+        }
+        for (int x = 4 * groupsInRow; x < w; ++x) {
+            if (row[x] == under[at + x]) {
+                row[x] = made[at + x];
+                continue;
+            }
+            for (int k = 0; k < count; ++k) {
+                row[x] = loopsFor(layers[k].kind)
+                             .pixel(layers[k].pixels[at + x], row[x], layers[k].param);
+            }
+        }
+    }
+    drawPending();
+}
