@@ -491,23 +491,25 @@ TEST(KnobPixels, TheKeptStillLayersDrawWhatAFullDrawDraws) {
     }
 }
 
+// Every pixel the canvas's run loops wrote so far.
+std::uint64_t pixelsRun(const Canvas& c) {
+    std::uint64_t all = 0;
+    for (std::uint64_t n : c.runPixels)
+        all += n;
+    return all;
+}
+
 // The point of keeping them: a draw at a new value leaves the background
 // and the body out.
 TEST(KnobPixels, ADrawAtANewValueSparesTheStillLayers) {
     MemorySurface s(60, 60, 0x11223344u);
     ImageKnob* knob = makeEditorKnob(nullptr, 7, 5);
-    const auto runPixels = [&] {
-        std::uint64_t all = 0;
-        for (std::uint64_t n : s.canvas.runPixels)
-            all += n;
-        return all;
-    };
     knob->setValue(0.5f);
     s.draw(*knob);
-    const std::uint64_t full = runPixels();
+    const std::uint64_t full = pixelsRun(s.canvas);
     knob->setValue(0.25f);
     s.draw(*knob);
-    const std::uint64_t kept = runPixels() - full;
+    const std::uint64_t kept = pixelsRun(s.canvas) - full;
     EXPECT_LT(kept + 2 * 1600, full + 1);
     knob->release();
 }
@@ -566,15 +568,9 @@ TEST(KnobPixels, ADragShowsThePlainCompositionAtEveryValue) {
         for (const KnobLayer& layer : stack.layers)
             knob->layers.push_back(layer);
         knob->setBackgroundImage(&panelBackgroundImage, 7, 5);
-        const auto runPixels = [&] {
-            std::uint64_t all = 0;
-            for (std::uint64_t n : s.canvas.runPixels)
-                all += n;
-            return all;
-        };
         knob->setValue(0.25f);
         s.draw(*knob);
-        const std::uint64_t full = runPixels();
+        const std::uint64_t full = pixelsRun(s.canvas);
         for (int i = 0; i <= 120; ++i) {
             if (i == 30)
                 ridge->xorPixels(0x0000FF80u);
@@ -588,9 +584,9 @@ TEST(KnobPixels, ADragShowsThePlainCompositionAtEveryValue) {
             const float v = static_cast<float>(i * 53 % 121) / 120.0f;
             SCOPED_TRACE(testing::Message() << "pass " << i << ", value " << v);
             knob->setValue(v);
-            const std::uint64_t before = runPixels();
+            const std::uint64_t before = pixelsRun(s.canvas);
             s.draw(*knob);
-            EXPECT_LT(runPixels() - before, full) << "drawn from the kept composite";
+            EXPECT_LT(pixelsRun(s.canvas) - before, full) << "drawn from the kept composite";
             EXPECT_EQ(plain::crop(s.pixels, 60, 7, 5, 40, 40), plainKnob(*knob, panelBackgroundImage, 7, 5).pixels);
         }
         knob->release();
