@@ -289,15 +289,25 @@ TEST(KnobPixels, TheEditorKnobMatchesThePlainComposition) {
     }
 }
 
+// Layer images the editor does not use: an alpha mask of every coverage
+// over white, and a half-size layer.
+struct OddLayerImages {
+    OddLayerImages() {
+        for (int i = 0; i < 1600; ++i)
+            mask.pixels[i] = static_cast<std::uint32_t>((i * 53) % 256) << 24 | 0x00FFFFFFu;
+        for (int i = 0; i < 400; ++i)
+            small.pixels[i] = 0x00010305u * static_cast<std::uint32_t>(i % 50) | 0x80000000u;
+    }
+    Image mask{40, 40};
+    Image small{20, 20};
+};
+
 // Layers the editor does not use: an alpha mask filled by its colour, a
 // resized layer, offsets, a non-square knob.
 TEST(KnobPixels, OtherLayerKindsMatchThePlainComposition) {
-    Image mask(40, 40);
-    Image small(20, 20);
-    for (int i = 0; i < 1600; ++i)
-        mask.pixels[i] = static_cast<std::uint32_t>((i * 53) % 256) << 24 | 0x00FFFFFFu;
-    for (int i = 0; i < 400; ++i)
-        small.pixels[i] = 0x00010305u * static_cast<std::uint32_t>(i % 50) | 0x80000000u;
+    OddLayerImages odd;
+    Image& mask = odd.mask;
+    Image& small = odd.small;
     struct LayerCase {
         const char* name;
         Rect bounds;
@@ -389,12 +399,9 @@ ImageKnob* freshCopy(const ImageKnob& knob) {
 // difference, whatever the layers, the background (the panel picture or a
 // snapshot of the canvas) or the change.
 TEST(KnobPixels, TheKeptStillLayersDrawWhatAFullDrawDraws) {
-    Image mask(40, 40);
-    Image small(20, 20);
-    for (int i = 0; i < 1600; ++i)
-        mask.pixels[i] = static_cast<std::uint32_t>((i * 53) % 256) << 24 | 0x00FFFFFFu;
-    for (int i = 0; i < 400; ++i)
-        small.pixels[i] = 0x00010305u * static_cast<std::uint32_t>(i % 50) | 0x80000000u;
+    OddLayerImages odd;
+    Image& mask = odd.mask;
+    Image& small = odd.small;
     Image pattern(23, 17);
     for (int i = 0; i < 23 * 17; ++i)
         pattern.pixels[i] = static_cast<std::uint32_t>(i) * 0x01F3A5C7u;
@@ -530,12 +537,9 @@ TEST(KnobPixels, ADragShowsThePlainCompositionAtEveryValue) {
     const auto pointer = copyOf(knobPointerImage);
     const auto scale = copyOf(knobScaleImage);
     const auto light = copyOf(knobLightImage);
-    Image mask(40, 40);
-    for (int i = 0; i < 1600; ++i)
-        mask.pixels[i] = static_cast<std::uint32_t>((i * 53) % 256) << 24 | 0x00FFFFFFu;
-    Image small(20, 20);
-    for (int i = 0; i < 400; ++i)
-        small.pixels[i] = 0x00010305u * static_cast<std::uint32_t>(i % 50) | 0x80000000u;
+    OddLayerImages odd;
+    Image& mask = odd.mask;
+    Image& small = odd.small;
     struct Stack {
         const char* name;
         std::vector<KnobLayer> layers;
