@@ -24,6 +24,7 @@ HeadlessInput inputAt(const ScriptStep& step, const ScriptPass& pass, bool down,
 
 // One press and everything up to its release as a single timeline, because
 // a control that takes the press only returns once it sees the button up.
+// A tap has no timeline: its release is queued before the press is sent.
 bool replayGesture(HeadlessParent& parent, const ScriptStep& step) {
     HeadlessWindow* window = parent.window;
     if (!window)
@@ -36,11 +37,19 @@ bool replayGesture(HeadlessParent& parent, const ScriptStep& step) {
     const HeadlessInput released = inputAt(step, step.release, false, screen);
     timeline.push_back(released);
 
-    window->setInput(inputAt(step, step.held.front(), true, screen));
-    window->setTimeline(timeline.data(), static_cast<int>(timeline.size()));
+    PointPayload point = {step.at.x, step.at.y};
+    if (step.tap) {
+        // Both events are in before the control looks: the device says up,
+        // and the release waits in the queue for the first idle.
+        window->setInput(released);
+        window->setTimeline(nullptr, 0);
+        window->post(step.rightButton ? EvRightUp : EvLeftUp, &point);
+    } else {
+        window->setInput(inputAt(step, step.held.front(), true, screen));
+        window->setTimeline(timeline.data(), static_cast<int>(timeline.size()));
+    }
     const std::uint32_t code = step.doubleClick ? (step.rightButton ? EvRightDouble : EvLeftDouble)
                                                 : (step.rightButton ? EvRightDown : EvLeftDown);
-    PointPayload point = {step.at.x, step.at.y};
     window->inject(code, &point);
 
     // What the press did not consume is over: the button is up now. The

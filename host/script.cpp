@@ -129,10 +129,11 @@ class Parser {
   private:
     std::string parseCommand(const std::string& command, const std::string& rest,
                              ScriptStep& step) {
-        if (command == "press" || command == "click" || command == "double") {
+        if (command == "press" || command == "click" || command == "tap" || command == "double") {
             Words words(rest, command, command + " needs X Y");
             step.action = ActGesture;
             step.doubleClick = command == "double";
+            step.tap = command == "tap";
             ScriptPass press;
             std::string problem = words.point(press.at);
             if (problem.empty())

@@ -12,6 +12,8 @@
 //                                   keys named are held, the others released
 //   release [X Y]                   the button goes up (where it last was)
 //   click X Y [MODS]                press and release at once
+//   tap X Y [MODS]                  press and release both sent before the
+//                                   control first looks at the button
 //   double X Y [MODS]               a double click (a press when not taken)
 //   move X Y                        the pointer moves with no button down
 //   wait N                          N idles of the editor
@@ -87,6 +89,8 @@ struct ScriptStep {
     // Gestures only.
     bool doubleClick = false;
     bool rightButton = false;
+    // The release arrives with the press, before the first pass.
+    bool tap = false;
     // The passes while the button is held, the press itself first, and the
     // pass that sees the button up.
     std::vector<ScriptPass> held;

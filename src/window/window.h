@@ -59,6 +59,13 @@ struct KeyState {
     bool rightButton;
 };
 
+// The modifier keys a native pointer event says were down with it.
+struct PointerModifiers {
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+};
+
 // Which binding filled a NativeHandle, so the screen canvas knows how to
 // present to it.
 enum NativeKind : std::int32_t {
@@ -119,7 +126,12 @@ class Window {
     virtual void center();
     // Moves and sizes the native window to rect.
     virtual void applyRect();
-    // Samples the six KeyState flags into keys at this instant.
+    // Samples the six KeyState flags into keys at this instant. A left press
+    // this window delivered still counts as down, with the modifiers it came
+    // with, until the window next pumps messages or delivers another button
+    // event: a tap (press and release before anyone looks) is then seen by
+    // one pass of the tracking loop it starts, at the press point, and ends
+    // it as any release does.
     virtual void updateKeyState();
     virtual NativeHandle* getNativeHandle();
     // Delivers the events of this window that the host's own event loop does
@@ -147,6 +159,19 @@ class Window {
     // Sends a pointer event built from two unsigned 16-bit coordinates. A
     // double click the handler does not take (result 0) is followed by the
     // matching press with the same payload, so widgets that ignore double
-    // clicks see a second press.
-    int sendPointer(std::uint32_t code, std::uint32_t x, std::uint32_t y);
+    // clicks see a second press. A left press (or double click) is held
+    // for updateKeyState with the keys it came with; any other button event
+    // lets it go.
+    int sendPointer(std::uint32_t code, std::uint32_t x, std::uint32_t y,
+                    PointerModifiers withKeys = {});
+    // Every binding's updateKeyState ends with this: a held press reads as
+    // down whatever the device says by now.
+    void addHeldPress();
+    // Every binding's pumpMessages starts with this: from here on the
+    // device's own state is the truth.
+    void letGoOfPress();
+
+  private:
+    bool pressHeld = false;
+    PointerModifiers pressKeys;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -136,6 +137,55 @@ TEST_F(HeadlessWindowTest, TimelineDrivesATrackingLoop) {
     // The last state stays once the timeline is used up.
     window.sleep(1.0f);
     EXPECT_EQ(window.input().cursorX, 90);
+}
+
+// The device says the button is up throughout; only the press the window
+// delivered makes it read down, until what each row does next.
+TEST_F(HeadlessWindowTest, ALeftPressReadsDownUntilThePumpOrAnotherButton) {
+    struct Case {
+        const char* after;
+        std::uint32_t press;
+        std::function<void()> next;
+        bool stillDown;
+    };
+    PointPayload point{5, 6};
+    const Case cases[] = {
+        {"nothing yet", EvLeftDown, [] {}, true},
+        {"a second sample", EvLeftDown, [&] { window.updateKeyState(); }, true},
+        {"a move", EvLeftDown, [&] { window.inject(EvMouseMove, &point); }, true},
+        {"a pump", EvLeftDown, [&] { window.pumpMessages(0); }, false},
+        {"a pump for paints only", EvLeftDown, [&] { window.pumpMessages(EvPaint); }, false},
+        {"the release", EvLeftDown, [&] { window.inject(EvLeftUp, &point); }, false},
+        {"a right press", EvLeftDown, [&] { window.inject(EvRightDown, &point); }, false},
+        {"a double click", EvLeftDouble, [] {}, true},
+        {"a right press alone", EvRightDown, [] {}, false},
+    };
+    for (const Case& c : cases) {
+        window.pumpMessages(0);
+        window.setInput(at(5, 6, false, true));
+        window.inject(c.press, &point);
+        c.next();
+        window.updateKeyState();
+        EXPECT_EQ(window.keys.leftButton, c.stillDown) << c.after;
+        // The modifiers the device reports stay as they are.
+        EXPECT_TRUE(window.keys.shift) << c.after;
+    }
+}
+
+// A press that came with a key reads with it while it is held, though the
+// key may be up by the time the control looks.
+TEST_F(HeadlessWindowTest, AHeldPressKeepsTheKeysItCameWith) {
+    HeadlessInput withCtrl = at(5, 6, false);
+    withCtrl.keys.ctrl = true;
+    window.setInput(withCtrl);
+    PointPayload point{5, 6};
+    window.inject(EvLeftDown, &point);
+    window.setInput(at(5, 6, false));
+    window.updateKeyState();
+    EXPECT_TRUE(window.keys.leftButton && window.keys.ctrl && !window.keys.shift);
+    window.pumpMessages(0);
+    window.updateKeyState();
+    EXPECT_FALSE(window.keys.leftButton || window.keys.ctrl);
 }
 
 TEST_F(HeadlessWindowTest, CursorIsSetRelativeToTheWindow) {

@@ -50,6 +50,7 @@ void HeadlessWindow::publishViewDump(HeadlessViewDump dump) {
 }
 
 int HeadlessWindow::pumpMessages(int code) {
+    letGoOfPress();
     // Events posted by handlers during the pump join the queue and are
     // delivered in the same pump, as a native queue would.
     for (std::size_t i = 0; i < queue.size();) {
@@ -110,6 +111,7 @@ void HeadlessWindow::applyRect() {}
 
 void HeadlessWindow::updateKeyState() {
     keys = current.keys;
+    addHeldPress();
 }
 
 NativeHandle* HeadlessWindow::getNativeHandle() {
@@ -122,8 +124,9 @@ NativeHandle* HeadlessWindow::getNativeHandle() {
 int HeadlessWindow::inject(std::uint32_t code, void* payload) {
     if (isPointerEvent(code)) {
         const auto* point = static_cast<const PointPayload*>(payload);
+        const PointerModifiers withKeys = {current.keys.ctrl, current.keys.shift, current.keys.alt};
         return sendPointer(code, static_cast<std::uint32_t>(point->x),
-                           static_cast<std::uint32_t>(point->y));
+                           static_cast<std::uint32_t>(point->y), withKeys);
     }
     if (code == EvPaint) {
         const auto* area = static_cast<const RectPayload*>(payload);

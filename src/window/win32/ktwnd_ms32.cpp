@@ -56,6 +56,13 @@ bool isDown(int virtualKey) {
     return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
 }
 
+// The keys a mouse message says were down; Alt is not among its flags, so
+// it is the key's state as of this message.
+PointerModifiers keysWith(WPARAM wParam) {
+    return {(wParam & MK_CONTROL) != 0, (wParam & MK_SHIFT) != 0,
+            (GetKeyState(VK_MENU) & 0x8000) != 0};
+}
+
 } // namespace
 
 MS32::MS32(HINSTANCE instance, HWND parent, const char* name, void* userData, int width, int height,
@@ -145,13 +152,13 @@ LRESULT MS32::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         sendPointer(EvMouseMove, x, y);
         return 0;
     case WM_LBUTTONDOWN:
-        sendPointer(EvLeftDown, x, y);
+        sendPointer(EvLeftDown, x, y, keysWith(wParam));
         return 0;
     case WM_LBUTTONUP:
         sendPointer(EvLeftUp, x, y);
         return 0;
     case WM_LBUTTONDBLCLK:
-        sendPointer(EvLeftDouble, x, y);
+        sendPointer(EvLeftDouble, x, y, keysWith(wParam));
         return 0;
     case WM_MBUTTONDOWN:
         sendPointer(EvMiddleDown, x, y);
@@ -183,6 +190,7 @@ LRESULT MS32::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int MS32::pumpMessages(int code) {
+    letGoOfPress();
     const UINT filter = pumpFilter(code);
     MSG message;
     while (PeekMessageA(&message, nullptr, filter, filter, PM_REMOVE)) {
@@ -278,6 +286,7 @@ void MS32::updateKeyState() {
     keys.shift = isDown(VK_SHIFT);
     keys.ctrl = isDown(VK_CONTROL);
     keys.alt = isDown(VK_MENU);
+    addHeldPress();
 }
 
 NativeHandle* MS32::getNativeHandle() {

@@ -140,6 +140,7 @@ void X11Window::fail(const char* reason) {
 }
 
 int X11Window::pumpMessages(int code) {
+    letGoOfPress();
     if (!display)
         return 0;
     const int type = eventTypeFor(code);
@@ -272,7 +273,11 @@ void X11Window::handleButtonPress(const XButtonEvent& event) {
     if (!codes)
         return;
     const std::uint32_t code = isDoubleClick(event) ? codes->twice : codes->down;
-    sendPointer(code, word(event.x), word(event.y));
+    // The state is that of the keys just before the press.
+    const PointerModifiers withKeys = {(event.state & ControlMask) != 0,
+                                       (event.state & ShiftMask) != 0,
+                                       (event.state & Mod1Mask) != 0};
+    sendPointer(code, word(event.x), word(event.y), withKeys);
 }
 
 void X11Window::handleButtonRelease(const XButtonEvent& event) {
@@ -361,8 +366,10 @@ void X11Window::applyRect() {
 }
 
 void X11Window::updateKeyState() {
-    if (!display)
+    if (!display) {
+        addHeldPress();
         return;
+    }
     XWindow root;
     XWindow child;
     int rootX;
@@ -378,6 +385,7 @@ void X11Window::updateKeyState() {
     keys.shift = mask & ShiftMask;
     keys.ctrl = mask & ControlMask;
     keys.alt = mask & Mod1Mask;
+    addHeldPress();
 }
 
 NativeHandle* X11Window::getNativeHandle() {

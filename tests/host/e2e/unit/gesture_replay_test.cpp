@@ -27,8 +27,13 @@ std::string describe(Window* window) {
 }
 
 // What a knob or a slider does with a press: sample, and pass after pass
-// until the button is up.
+// until the button is up, idling as the editor does (pump, then sleep).
+// Events that arrive outside a press are written down as such.
 int trackingControl(Window* window, std::uint32_t code, void*) {
+    if (code == EvLeftUp || code == EvRightUp) {
+        seen.push_back(code == EvLeftUp ? "left up" : "right up");
+        return 0;
+    }
     if (code != EvLeftDown && code != EvRightDown)
         return 0;
     for (;;) {
@@ -36,6 +41,7 @@ int trackingControl(Window* window, std::uint32_t code, void*) {
         seen.push_back(describe(window));
         if (!window->keys.leftButton && !window->keys.rightButton)
             return 1;
+        window->pumpMessages(0);
         window->sleep(1.0f);
     }
 }
@@ -52,6 +58,8 @@ std::vector<std::string> replay(const std::string& script) {
     seen.clear();
     for (const ScriptStep& step : steps)
         EXPECT_TRUE(replayGesture(parent, step));
+    // The host's next idle delivers whatever is still queued.
+    window.pumpMessages(0);
     return seen;
 }
 
@@ -82,6 +90,20 @@ TEST(GestureReplay, TheReleasePassCarriesTheKeysHeldLast) {
 TEST(GestureReplay, AClickIsOnePassDownAndOneUp) {
     const std::vector<std::string> expected = {"7,8 left shift", "7,8 shift"};
     EXPECT_EQ(replay("click 7 8 shift\n"), expected);
+}
+
+// The device says the button is up from the start; the window still shows
+// the press to the first pass, and the release arrives with the first idle.
+TEST(GestureReplay, ATapIsOnePassAtThePressAndEndsWithItsRelease) {
+    const std::vector<std::string> expected = {"7,8 left ctrl", "left up", "7,8 ctrl"};
+    EXPECT_EQ(replay("tap 7 8 ctrl\n"), expected);
+}
+
+// Only a left press is held: the right button's own state ends the loop at
+// once, and its release comes with the next idle.
+TEST(GestureReplay, ARightTapIsSeenUpAtOnce) {
+    const std::vector<std::string> expected = {"3,4", "right up"};
+    EXPECT_EQ(replay("tap 3 4 right\n"), expected);
 }
 
 TEST(GestureReplay, NothingIsReplayedWithoutAWindow) {

@@ -68,9 +68,13 @@ TEST(ScriptParse, EveryCommandAndModifierIsRead) {
                              "voices 2\n"
                              "close\n"
                              "open\n"
-                             "snapshot out#1.png # a # inside a word is kept\n");
-    ASSERT_EQ(steps.size(), 12u);
+                             "snapshot out#1.png # a # inside a word is kept\n"
+                             "tap 7 8 right shift\n");
+    ASSERT_EQ(steps.size(), 13u);
     EXPECT_TRUE(steps[0].rightButton);
+    EXPECT_FALSE(steps[0].tap);
+    EXPECT_TRUE(steps[12].tap && steps[12].rightButton);
+    EXPECT_EQ(describe(steps[12]), (std::vector<std::string>{"7,8s", "up 7,8s"}));
     EXPECT_EQ(describe(steps[0]), (std::vector<std::string>{"1,2ca", "up 1,2ca"}))
         << "a click is released where it was pressed";
     EXPECT_EQ(steps[0].line, 3);
