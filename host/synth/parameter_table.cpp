@@ -33,9 +33,8 @@ ParameterInfo time(std::string name, float defaultValue, float highMs) {
     return info(std::move(name), ValueFormat::Time, defaultValue, 0, 0.0f, highMs);
 }
 
-// A stepped slider from low to high. Sliders must have no steps, 2, or 16 and
-// more: the editor divides the value of a 3 to 15 step control by its step
-// count as if it were a choice index.
+// A stepped slider from low to high, holding the position as a fraction of
+// its steps.
 ParameterInfo integer(std::string name, int low, int high, int defaultPosition, std::string unit) {
     const int steps = high - low + 1;
     return info(std::move(name), ValueFormat::Integer,
@@ -47,8 +46,7 @@ ParameterInfo route(std::string name, std::string destinations) {
     return info(std::move(name), ValueFormat::Route, 0.0f, 0, 0.0f, 1.0f, std::move(destinations));
 }
 
-// A choice of 2 to 15 items: the editor sends item i as i / (n − 1) only for
-// 3 to 15 items, and the 2-item case gives 0 and 1 anyway.
+// A choice of 2 to 15 items, which the editor sends as i / (n − 1) for item i.
 ParameterInfo choice(std::string name, std::vector<std::string> items, int defaultItem = 0) {
     const int n = static_cast<int>(items.size());
     return info(std::move(name), ValueFormat::Choice, static_cast<float>(defaultItem) / (n - 1), n,

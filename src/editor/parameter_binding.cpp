@@ -33,14 +33,15 @@ void SynthEditor::setParameter(int index, float value) {
 }
 
 // A choice holds an item index, which the synthesizer wants as a fraction of
-// its steps. A slider over 3 to 15 steps already holds that fraction (it snaps
-// to its steps itself), so only choices are divided.
+// its steps, however many there are: sent as it is, item 10 of 20 would be
+// 10. (Two items give 0 and 1 either way.) A stepped slider already holds
+// that fraction (it snaps to its steps itself), so only choices are divided.
 void ParameterListener::valueChanged(ViewContext*, Control* control) {
     SynthCalls& calls = editor->synthCalls;
     const int index = control->tag;
     const int steps = calls.stepCount(index);
     float value = control->getValue();
-    if (SynthEditor::isChoice(control) && steps >= 3 && steps <= 15)
+    if (SynthEditor::isChoice(control) && steps >= 3)
         value = value / static_cast<float>(steps - 1);
     calls.changeParameter(index, value);
     const SynthText name = calls.readParameterName(index);

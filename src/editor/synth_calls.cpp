@@ -16,6 +16,16 @@ SynthText terminated(SynthText text) {
     return text;
 }
 
+// The synthesizer takes every value as a fraction 0..1. The panel's gestures
+// stay inside by themselves; a value from outside can only be one the
+// synthesizer gave the panel (a default, an automated value) coming back, and
+// it goes back clamped, a NaN as 0.
+float parameterFraction(float value) {
+    if (!(value >= 0.0f))
+        return 0.0f;
+    return value > 1.0f ? 1.0f : value;
+}
+
 } // namespace
 
 FOREIGN_CALL SynthCalls::SynthCalls(SynthPlugin* synth, void* editor) : synth(synth) {
@@ -32,7 +42,7 @@ FOREIGN_CALL float SynthCalls::getParameterValue(int index) const {
 
 FOREIGN_CALL void SynthCalls::changeParameter(int index, float value) const {
     if (isKnownParameter(index))
-        synth->changeParameter(index, value);
+        synth->changeParameter(index, parameterFraction(value));
 }
 
 FOREIGN_CALL SynthText SynthCalls::readParameterName(int index) const {

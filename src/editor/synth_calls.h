@@ -32,6 +32,7 @@ class SynthCalls {
     // Unknown parameters read as 0, empty texts and no steps; changes to them
     // are dropped.
     float getParameterValue(int index) const;
+    // Sends value clamped to 0..1, a NaN as 0.
     void changeParameter(int index, float value) const;
     SynthText readParameterName(int index) const;
     SynthText readParameterDisplay(int index) const;

@@ -11,6 +11,13 @@ constexpr Color hoverFrameColor = 0x00FFFF00;
 // Pixels of Shift movement per step, or per (width - 1)th of the range.
 constexpr float finePixels = 4.0f;
 
+// A drag past either end holds the bar at that end, whatever the step count:
+// a continuous slider stores what it is given, and the value it reports must
+// stay a fraction of the bar.
+float withinBar(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
 } // namespace
 
 Slider::Slider(const Rect* bounds, ControlListener* listener, int tag, int steps, bool centred)
@@ -77,9 +84,9 @@ bool Slider::mouseDown(ViewContext* ctx, const PointPayload* pt) {
             break;
         const PointPayload p = mousePosition(ctx);
         if (k->shift) {
-            setValue(anchorValue + static_cast<float>(p.x - press.x) / fineScale);
+            setValue(withinBar(anchorValue + static_cast<float>(p.x - press.x) / fineScale));
         } else {
-            setValue(static_cast<float>(p.x - bounds.left) / static_cast<float>(w));
+            setValue(withinBar(static_cast<float>(p.x - bounds.left) / static_cast<float>(w)));
             anchorValue = getValue();
         }
         notifyIfChanged(ctx);

@@ -2,6 +2,7 @@
 // call log records them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "panel_fixture.h"
@@ -59,6 +60,98 @@ TEST_F(ParameterBindingTest, ASliderWithFewStepsSendsItsValueUnchanged) {
     // The filter frequency slider is (116, 308, 196, 320): the middle is 0.5.
     click(156, 314);
     EXPECT_EQ(sentValues(41), (std::vector<float>{0.0f, 0.5f})) << "the drag's start, then the jump to the pointer";
+}
+
+// osc.A width env.B has no steps: its slider (116, 274, 196, 286) stores
+// whatever it is given, yet a drag far past either end, plainly or with
+// Shift, sends exactly the end's value and nothing beyond it.
+TEST_F(ParameterBindingTest, ASliderDraggedPastItsEndsSendsZeroAndOneAtMost) {
+    struct Case {
+        const char* name;
+        bool shift;
+        int farX;
+        float end;
+    };
+    const Case cases[] = {
+        {"right", false, 600, 1.0f},
+        {"left", false, -300, 0.0f},
+        {"right with Shift", true, 2000, 1.0f},
+        {"left with Shift", true, -2000, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        synth.automateParameter(20, 0.5f);
+        synth.clearCallLog();
+        std::vector<HeadlessInput> states;
+        for (int x : {156, 176, 196, 230, c.farX, c.farX}) {
+            states.push_back(at(x, 280, true));
+            states.back().keys.shift = c.shift;
+        }
+        states.push_back(at(c.farX, 280, false));
+        window()->setInput(states.front());
+        window()->setTimeline(states.data() + 1, static_cast<int>(states.size()) - 1);
+        PointPayload press = {156, 280};
+        window()->inject(EvLeftDown, &press);
+        const std::vector<float> sent = sentValues(20);
+        ASSERT_FALSE(sent.empty());
+        for (float v : sent) {
+            EXPECT_GE(v, 0.0f);
+            EXPECT_LE(v, 1.0f);
+        }
+        EXPECT_EQ(sent.back(), c.end);
+        EXPECT_EQ(editor->controls[20]->getValue(), c.end);
+    }
+}
+
+// A choice of many items still sends a fraction: item 10 of 21 is 0.5, and
+// the value the synthesizer set comes back as it was when the list closes
+// without a choice.
+TEST_F(ParameterBindingTest, AChoiceOfSixteenOrMoreItemsSendsAFractionToo) {
+    synth.steps[9] = 21;
+    reopen();
+    synth.automateParameter(9, 0.75f);
+    synth.clearCallLog();
+    auto* button = static_cast<PopupButton*>(editor->controls[9]);
+    EXPECT_EQ(button->getValue(), 15.0f);
+    // oct.range's button (204, 334, 284, 346): a click opens its list, a
+    // second one on the button closes it unchosen.
+    click(244, 340);
+    ASSERT_NE(button->popup, nullptr);
+    click(244, 340);
+    EXPECT_EQ(button->popup, nullptr);
+    EXPECT_EQ(sentValues(9), (std::vector<float>{0.75f}));
+}
+
+// Values the synthesizer gave the panel may lie outside 0..1 (or be no
+// number at all); what goes back to it never does.
+TEST_F(ParameterBindingTest, ValuesFromTheSynthesizerGoBackWithinZeroToOne) {
+    struct Case {
+        int index;
+        float given;
+        float sent;
+    };
+    // The amp knob (131, 82, 171, 122) and the unstepped slider of
+    // parameter 20 (116, 274, 196, 286), pressed with Shift so that the
+    // press alone reports the value held.
+    const Case cases[] = {{20, 1.5f, 1.0f}, {20, -0.5f, 0.0f}, {20, std::nanf(""), 0.0f}, {0, std::nanf(""), 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        SCOPED_TRACE(c.given);
+        // As a synthesizer that does not check its values would tell it.
+        editor->setParameter(c.index, c.given);
+        synth.clearCallLog();
+        const int x = c.index == 0 ? 151 : 156;
+        const int y = c.index == 0 ? 102 : 280;
+        HeadlessInput states[2] = {at(x, y, true), at(x, y, false)};
+        states[0].keys.shift = true;
+        window()->setInput(states[0]);
+        window()->setTimeline(states + 1, 1);
+        PointPayload press = {x, y};
+        window()->inject(EvLeftDown, &press);
+        const std::vector<float> sent = sentValues(c.index);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.front(), c.sent);
+    }
 }
 
 TEST_F(ParameterBindingTest, TheSynthesizerMovesControlsWithoutBeingToldBack) {

@@ -62,9 +62,9 @@ TEST_F(Parameters, ThePanelsParametersAreCountedAndUniquelyNamed) {
     }
 }
 
-// A choice sends item i as i / (n − 1) only for 3 to 15 items, and a stepped
-// slider between 3 and 15 steps would have its value divided as if it were
-// an item index; the glide logic's list is the editor's own three items.
+// The table keeps to the step counts its controls were made for: choices of
+// 2 to 15 items, switches of 2, continuous knobs, and sliders with no steps,
+// 2, or 16 and more; the glide logic's list is the editor's own three items.
 TEST_F(Parameters, StepCountsSuitTheControlsThatShowThem) {
     for (int i = 0; i < PanelParameters; ++i) {
         const int n = steps(i);
