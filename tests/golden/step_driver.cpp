@@ -71,6 +71,8 @@ bool StepDriver::perform(const ScriptStep& step, const std::string& where) {
 // editor has taken the one before: a pass of the tracking loop has seen
 // it, or, for a press nothing takes, two idles have gone by.
 bool StepDriver::gesture(const ScriptStep& step, const std::string& where) {
+    if (step.tap)
+        return tap(step);
     auto keyed = [](const ScriptPass& pass) { return pass.keys.ctrl || pass.keys.shift || pass.keys.alt; };
     bool anyKeys = keyed(step.release);
     for (const ScriptPass& pass : step.held)
@@ -104,6 +106,22 @@ bool StepDriver::gesture(const ScriptStep& step, const std::string& where) {
     if ((step.release.at.x != at.x || step.release.at.y != at.y) && !moveTo(step.release.at))
         return false;
     return tool("mouseup 1") && settle();
+}
+
+// A tap is what a touchpad sends: press and release at once, with xdotool's
+// click, the keys held around it. Nothing waits between the two.
+bool StepDriver::tap(const ScriptStep& step) {
+    const ScriptKeys& keys = step.held.front().keys;
+    std::string held;
+    if (keys.ctrl)
+        held += " ctrl";
+    if (keys.shift)
+        held += " shift";
+    if (keys.alt)
+        held += " alt";
+    const std::string click = std::string("click ") + (step.rightButton ? "3" : "1");
+    const std::string sent = held.empty() ? click : "keydown" + held + " " + click + " keyup" + held;
+    return moveTo(step.at) && tool(sent) && settle();
 }
 
 // Two idles after now: the second began after the input had been sent

@@ -33,6 +33,7 @@ class StepDriver {
   private:
     bool perform(const ScriptStep& step, const std::string& where);
     bool gesture(const ScriptStep& step, const std::string& where);
+    bool tap(const ScriptStep& step);
     bool settle();
     bool moveTo(ScriptPoint at);
     bool movePointer(int x, int y);
