@@ -31,6 +31,9 @@ namespace {
                 found = children[i];
             XFree(title);
         }
+        // A reparenting window manager puts the window inside a frame of its own.
+        if (!found)
+            found = findNamed(display, children[i], name);
     }
     if (children)
         XFree(children);

@@ -191,15 +191,16 @@ class Driver:
     # --- where to aim --------------------------------------------------------
 
     def target(self):
-        """Mostly a control that is shown now, sometimes anywhere on or near the window."""
+        """Where a press goes: mostly a control that is shown now, sometimes
+        anywhere on the window. Never outside it: there a window manager
+        would take the press (a drag on the title bar moves the window)."""
         rng = self.rng
         if rng.random() < 0.85:
             views = self.panel.header + self.panel.pages[self.page]
             view = rng.choice(views)
             b = view["bounds"]
             return rng.randrange(b[0], b[2]), rng.randrange(b[1], b[3]), view
-        x, y = self.on_screen(rng.randrange(-20, WIDTH + 20), rng.randrange(-20, HEIGHT + 20))
-        return x, y, None
+        return rng.randrange(WIDTH), rng.randrange(HEIGHT), None
 
     def far(self):
         """A point well past the window, as a drag overshoots it."""
@@ -332,10 +333,18 @@ def find_window(env, title, log):
 
 
 def geometry(env, window):
-    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
-                         env=env, capture_output=True, text=True).stdout
-    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
-    return int(values.get("X", -1)), int(values.get("Y", -1)), int(values.get("WIDTH", 0))
+    """The window's client area on the screen: under a reparenting window
+    manager its position relative to its parent is the frame's inset."""
+    out = subprocess.run(["xwininfo", "-id", window], env=env, capture_output=True, text=True).stdout
+    values = {}
+    for line in out.split("\n"):
+        name, _, value = line.strip().partition(":")
+        values[name] = value.strip()
+    try:
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]))
+    except (KeyError, ValueError):
+        return -1, -1, 0
 
 
 def place_window(env, window, log):
