@@ -372,6 +372,22 @@ def screen_size(env):
     return int(out[0]), int(out[1])
 
 
+def focus_window(env, window):
+    """Gives the host's window the keyboard, as a desktop does the window a
+    user works in. Without a window manager the keys would go to whatever
+    lies under the pointer, and Wine would never hear of a Shift let go while
+    a drag is past the window's edge."""
+    subprocess.run(["xdotool", "windowfocus", window], env=env, capture_output=True)
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end:
+        focused = subprocess.run(["xdotool", "getwindowfocus"], env=env, capture_output=True,
+                                 text=True).stdout.strip()
+        if focused == window:
+            return
+        time.sleep(0.02)
+    raise SoakFailure("the host's window did not take the keyboard focus")
+
+
 def host_command(mode, host, args):
     if mode == "wine":
         return [os.path.join(ROOT, "scripts", "wine-run"), "--hidden-display", host, *args]
@@ -457,6 +473,7 @@ def soak(mode, host, seconds, seed, work):
     try:
         window = find_window(env, title, log)
         origin = place_window(env, window, log)
+        focus_window(env, window)
         screen = screen_size(env)
         driver = Driver(rng, panel, log, env, origin, screen)
         # Away from the window, so that nothing reacts before the first gesture.
