@@ -244,7 +244,9 @@ errors)
     # Results no file brings about, from the options and from the script,
     # and one log line for each present of the screen.
     printf 'click 258 60\nforce CmdLoadInstrument -1\nclick 258 60\nforce CmdLoadInstrument off\nclick 258 60\nwait 1\nforce CmdVoiceHighlight 1\nwait 1\nwait 1\n' >forced.txt
-    run "$host" --snapshot out.png --script forced.txt --log log.txt --read-only \
+    # A programs folder of its own, empty, whatever the user's holds.
+    mkdir -p no-programs
+    run "$host" --snapshot out.png --script forced.txt --log log.txt --read-only --programs no-programs \
         --force-result CmdLoadInstrument=0x4010 --force-result CmdSaveBank=7 --steps 41=3 \
         2>stderr.txt || fail "the forcing script failed: $(cat stderr.txt)"
     tr -d '\r' <log.txt >calls.txt
