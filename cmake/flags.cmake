@@ -2,6 +2,8 @@
 # same on every target, so floating-point contraction is off and the 32-bit
 # build uses SSE instead of the x87's wider registers.
 add_compile_options(-Wall -Wextra -Werror -ffp-contract=off)
+# The module, the host and the tools say which release they are.
+add_compile_definitions(VORN_VERSION="${PROJECT_VERSION}")
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
     add_compile_options(-msse2 -mfpmath=sse)
 endif()

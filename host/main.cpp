@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         printUsage();
         return 0;
     }
+    if (options.version) {
+        std::printf("vorn-host %s\n", VORN_VERSION);
+        return 0;
+    }
     ReferenceSynth synth(options.settings);
     return options.snapshotPath.empty() ? runInWindow(options, synth) : runSnapshot(options, synth);
 }

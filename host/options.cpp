@@ -39,6 +39,7 @@ void printUsage() {
                 "  --views FILE       with --snapshot: write the editor's view tree as it is at\n"
                 "                     the final snapshot to FILE, one JSON line per view\n"
                 "  --help             this text\n"
+                "  --version          the release of vorn this host belongs to\n"
                 "Exit status: 0 done, 1 the editor or a script failed while running,\n"
                 "2 a bad option or a script that cannot be read or parsed.\n",
                 defaultProgramFolder().string().c_str());
@@ -202,6 +203,10 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
             options.help = true;
+            return true;
+        }
+        if (option == "--version") {
+            options.version = true;
             return true;
         }
         if (option == "--read-only") {

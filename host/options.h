@@ -17,6 +17,7 @@ struct HostOptions {
     // Title of the host's window.
     std::string title = "vorn-host";
     bool help = false;
+    bool version = false;
 };
 
 // Fills options from argv; false with a message in error on a mistake.

@@ -12,9 +12,11 @@ struct ToolCommand {
 };
 
 int runHelpCommand(int, char**);
+int runVersionCommand(int, char**);
 
 const ToolCommand toolCommands[] = {
     {"help", "help", runHelpCommand},
+    {"--version", "--version", runVersionCommand},
     {"jpeg", "jpeg IN.jpg OUT.png", runJpegCommand},
     {"bmp", "bmp IN.bmp OUT.png", runBmpCommand},
     {"skin", "skin DIR", runSkinCommand},
@@ -28,6 +30,11 @@ void printUsage(std::FILE* to) {
 
 int runHelpCommand(int, char**) {
     printUsage(stdout);
+    return 0;
+}
+
+int runVersionCommand(int, char**) {
+    std::printf("vorn-tool %s\n", VORN_VERSION);
     return 0;
 }
 
