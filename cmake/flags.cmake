@@ -2,6 +2,14 @@
 # same on every target, so floating-point contraction is off and the 32-bit
 # build uses SSE instead of the x87's wider registers.
 add_compile_options(-Wall -Wextra -Werror -ffp-contract=off)
+# The same commit gives the same bytes from any folder: no path of the
+# checkout or the build folder goes into the objects (debug information,
+# __FILE__), and the DLL carries no link time.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                    -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+if(WIN32)
+    add_link_options(-Wl,--no-insert-timestamp)
+endif()
 # The module, the host and the tools say which release they are.
 add_compile_definitions(VORN_VERSION="${PROJECT_VERSION}")
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
