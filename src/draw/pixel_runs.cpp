@@ -289,17 +289,22 @@ template <bool FromArray> RunLoop chooseLoop(const PixelSink& sink, StageRun& st
 }
 
 #if VORN_PIXEL_SIMD
-// The lanes of four pixels selected by four bits.
+// The lanes of four pixels selected by four bits: lane k is all ones where
+// bit k is set. Constant data, ready before any static constructor runs, so
+// a skin recipe drawn while the module loads may take this path too.
 struct LaneMasks {
-    __m128i of[16];
-    LaneMasks() {
-        for (int bits = 0; bits < 16; ++bits) {
-            of[bits] = _mm_set_epi32(-((bits >> 3) & 1), -((bits >> 2) & 1), -((bits >> 1) & 1),
-                                     -(bits & 1));
-        }
-    }
+    alignas(16) std::uint32_t of[16][4];
 };
-const LaneMasks laneMasks;
+
+constexpr LaneMasks makeLaneMasks() {
+    LaneMasks t{};
+    for (int bits = 0; bits < 16; ++bits)
+        for (int k = 0; k < 4; ++k)
+            t.of[bits][k] = ((bits >> k) & 1) != 0 ? 0xFFFFFFFFu : 0u;
+    return t;
+}
+
+constexpr LaneMasks laneMasks = makeLaneMasks();
 
 // A masked row under stage kind K, or under no stage for OpNone: each group
 // of four is computed whole and the pixels not drawn get their own values
@@ -324,7 +329,7 @@ void maskedVectorRow(std::uint32_t* p, const std::uint32_t* src, int n, int room
         if constexpr (K != OpNone) {
             r = pixel_simd::kernel<K>(r, d, prm);
         }
-        const __m128i lanes = laneMasks.of[bits];
+        const __m128i lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(laneMasks.of[bits]));
         _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(lanes, r), _mm_andnot_si128(lanes, d)));
     }
     for (; i < n; ++i) {
