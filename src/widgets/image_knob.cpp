@@ -61,6 +61,42 @@ std::int32_t heightOf(const Image* image) {
     return image ? image->height : 0;
 }
 
+std::vector<Color> copyOf(const Image* image) {
+    if (!image || !image->pixels || image->width <= 0 || image->height <= 0)
+        return {};
+    return {image->pixels, image->pixels + static_cast<std::size_t>(image->width) * image->height};
+}
+
+bool sameAsCopy(const Image* image, const std::vector<Color>& copy) {
+    if (!image || !image->pixels || image->width <= 0 || image->height <= 0)
+        return copy.empty();
+    return copy.size() == static_cast<std::size_t>(image->width) * image->height &&
+           std::memcmp(copy.data(), image->pixels, copy.size() * sizeof(Color)) == 0;
+}
+
+// Hands take(from, count) each run of the background image's pixels that
+// the tiled view copies under the knob, rows from the top, each row's pieces
+// from the left: the view's source rows and columns wrap around the image
+// from its offsets, as ImageView's tiling does.
+template <class Take> void forEachBackgroundRun(const ImageView& view, int w, int h, Take take) {
+    const Image& image = *view.image;
+    const auto wrap = [](int offset, int size) {
+        const int r = offset % size;
+        return r < 0 ? r + size : r;
+    };
+    const int firstX = wrap(view.srcX, image.width);
+    const int firstY = wrap(view.srcY, image.height);
+    for (int y = 0; y < h; ++y) {
+        const Color* row =
+            image.pixels + static_cast<std::size_t>((firstY + y) % image.height) * image.width;
+        for (int x = 0, sx = firstX; x < w; sx = 0) {
+            const int count = std::min(w - x, image.width - sx);
+            take(row + sx, count);
+            x += count;
+        }
+    }
+}
+
 } // namespace
 
 ImageKnob::ImageKnob(const Rect* bounds, ControlListener* listener, int tag, int steps)
@@ -110,6 +146,19 @@ bool ImageKnob::keptMatches() const {
             still.width != widthOf(now.image) || still.height != heightOf(now.image))
             return false;
     }
+    const Color* copied = k.backgroundCopy.data();
+    bool same = true;
+    forEachBackgroundRun(*background, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                         [&](const Color* from, int count) {
+                             same = same && std::memcmp(copied, from, sizeof(Color) * count) == 0;
+                             copied += count;
+                         });
+    if (!same)
+        return false;
+    layer = layers.begin();
+    for (const StillLayer& still : k.layers)
+        if (!sameAsCopy((layer++)->image, still.copy))
+            return false;
     return true;
 }
 
@@ -133,11 +182,15 @@ void ImageKnob::keepComposite(Canvas& c, std::size_t stillLayers) {
     keptFrom.srcX = background->srcX;
     keptFrom.srcY = background->srcY;
     keptFrom.backgroundChanges = backgroundChanges;
+    keptFrom.backgroundCopy.clear();
+    forEachBackgroundRun(*background, w, h, [&](const Color* from, int count) {
+        keptFrom.backgroundCopy.insert(keptFrom.backgroundCopy.end(), from, from + count);
+    });
     keptFrom.layers.clear();
     auto layer = layers.begin();
     for (std::size_t i = 0; i < stillLayers; ++i, ++layer)
-        keptFrom.layers.push_back(
-            {*layer, pixelsOf(layer->image), widthOf(layer->image), heightOf(layer->image)});
+        keptFrom.layers.push_back({*layer, pixelsOf(layer->image), widthOf(layer->image),
+                                   heightOf(layer->image), copyOf(layer->image)});
     kept = true;
 }
 

@@ -41,15 +41,17 @@ class ImageKnob : public Knob {
     std::list<KnobLayer> layers;
 
   private:
-    // A layer as the kept composite was drawn with it, its image's size and
-    // block included.
+    // A layer as the kept composite was drawn with it, its image's size,
+    // block and a copy of its pixels included.
     struct StillLayer {
         KnobLayer layer;
         const Color* pixels;
         std::int32_t width;
         std::int32_t height;
+        std::vector<Color> copy;
     };
-    // What the kept composite was drawn from.
+    // What the kept composite was drawn from: the background's image and
+    // place, the pixels of it the knob covers (a copy), and the still layers.
     struct StillSource {
         Rect bounds;
         const Image* image;
@@ -59,6 +61,7 @@ class ImageKnob : public Knob {
         std::int32_t srcX;
         std::int32_t srcY;
         std::uint32_t backgroundChanges;
+        std::vector<Color> backgroundCopy;
         std::vector<StillLayer> layers;
     };
 
@@ -71,6 +74,9 @@ class ImageKnob : public Knob {
     // The canvas is plain memory with no stage of its own and holds the
     // whole knob: the composite can be read from it and copied back as it is.
     bool canvasTakesComposite(const Canvas& c) const;
+    // The pointers, sizes and fields the composite was made with hold, and
+    // so do the pixels behind them, compared with copies: images may change
+    // in place under the same pointer.
     bool keptMatches() const;
     void keepComposite(Canvas& c, std::size_t stillLayers);
     // How many layers from `from` on each copy an image of the knob's size

@@ -463,8 +463,11 @@ TEST(KnobPixels, TheKeptStillLayersDrawWhatAFullDrawDraws) {
          [](ImageKnob& k, Canvas&) { k.addLayer(&knobScaleImage, 128, 0, 0, 0, false, OpMultiply); }, 0.4f},
         {"another image set directly", [&](ImageKnob& k, Canvas&) { k.background->image = &pattern; }, 0.8f},
         {"the offset set directly", [](ImageKnob& k, Canvas&) { k.background->srcX = 5; }, 0.15f},
-        {"its pixels changed in place, drawn again as an invalidated area is",
-         [&](ImageKnob&, Canvas&) { pattern.xorPixels(0x00FF00FFu); }, 0.15f},
+        {"its pixels changed in place", [&](ImageKnob&, Canvas&) { pattern.xorPixels(0x00FF00FFu); }, 0.2f},
+        // The same change made twice leaves the module's images as they were.
+        {"the first layer's pixels changed in place",
+         [](ImageKnob& k, Canvas&) { k.layers.front().image->xorPixels(0x00FF00FFu); }, 0.33f},
+        {"and changed back", [](ImageKnob& k, Canvas&) { k.layers.front().image->xorPixels(0x00FF00FFu); }, 0.34f},
         {"the canvas's gamma changed", [](ImageKnob&, Canvas& c) { c.setGamma(0.8f); }, 0.35f},
         {"new value", none, 0.1f},
     };
