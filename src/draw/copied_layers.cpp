@@ -5,10 +5,6 @@
 
 #include "draw/pixel_simd.h"
 
-#if !defined(VORN_PIXEL_SIMD)
-#error "redrawCopiedLayers needs SSE2 (x86-64, or i686 built with -msse2)"
-#endif
-
 #include "draw/pixel_math.h"
 #include "draw/pixel_op_kinds.h"
 

@@ -106,7 +106,6 @@ template <PixelOpKind K, bool FromArray, bool Vector>
 void stageLoop(const DirectRun& run, const std::uint32_t* src, std::uint32_t colour,
                std::uint32_t param, const std::uint8_t* gamma) {
     std::int64_t i = 0;
-#if VORN_PIXEL_SIMD
     if constexpr (Vector) {
         const bool forward = run.step == 1;
         const bool backward = FromArray && run.step == -1;
@@ -135,7 +134,6 @@ void stageLoop(const DirectRun& run, const std::uint32_t* src, std::uint32_t col
             }
         }
     }
-#endif
     for (; i < run.n; ++i) {
         stagePixel<K, FromArray>(run, src, i, colour, param, gamma);
     }
@@ -144,7 +142,6 @@ void stageLoop(const DirectRun& run, const std::uint32_t* src, std::uint32_t col
 void fillDirect(const DirectRun& run, std::uint32_t colour) {
     std::uint32_t* p = run.p;
     std::int64_t i = 0;
-#if VORN_PIXEL_SIMD
     if (run.step == 1) {
         // Single pixels up to a 16-byte boundary, then aligned blocks of 16.
         for (; i < run.n && (reinterpret_cast<std::uintptr_t>(p + i) & 15) != 0; ++i) {
@@ -162,7 +159,6 @@ void fillDirect(const DirectRun& run, std::uint32_t colour) {
             _mm_store_si128(reinterpret_cast<__m128i*>(p + i), v);
         }
     }
-#endif
     for (p += i * run.step; i < run.n; ++i, p += run.step) {
         *p = colour;
     }
@@ -288,7 +284,6 @@ template <bool FromArray> RunLoop chooseLoop(const PixelSink& sink, StageRun& st
     return RunChain;
 }
 
-#if VORN_PIXEL_SIMD
 // The lanes of four pixels selected by four bits: lane k is all ones where
 // bit k is set. Constant data, ready before any static constructor runs, so
 // a skin recipe drawn while the module loads may take this path too.
@@ -362,7 +357,6 @@ MaskedRowWriter::VectorRow maskedVectorRowFor(PixelOpKind kind) {
         return nullptr;
     }
 }
-#endif
 
 } // namespace
 
@@ -515,7 +509,6 @@ void emitSourceRows(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int 
 }
 
 MaskedRowWriter::MaskedRowWriter(Canvas& canvas) : canvas(canvas) {
-#if VORN_PIXEL_SIMD
     if (!runsTakeFastPath(canvas)) {
         return;
     }
@@ -526,7 +519,6 @@ MaskedRowWriter::MaskedRowWriter(Canvas& canvas) : canvas(canvas) {
     } else if (head->next == nullptr && (vectorRow = maskedVectorRowFor(head->kind)) != nullptr) {
         loop = RunVector;
     }
-#endif
 }
 
 void MaskedRowWriter::write(std::int32_t x, std::int32_t y, const std::uint32_t* src, int n,

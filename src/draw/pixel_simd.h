@@ -3,8 +3,12 @@
 // and parameter. Every lane computes exactly what the scalar stage computes.
 #pragma once
 
-#if defined(__SSE2__)
-#define VORN_PIXEL_SIMD 1
+// Every target has SSE2 (x86-64, and the i686 build is made with -msse2), so
+// the run loops, the text rows and the knob's layers have no scalar build to
+// fall back on.
+#if !defined(__SSE2__)
+#error "the drawing code needs SSE2 (x86-64, or i686 built with -msse2)"
+#endif
 
 #include <emmintrin.h>
 
@@ -130,5 +134,3 @@ template <PixelOpKind K> inline __m128i kernel(__m128i s, __m128i d, const Param
 }
 
 } // namespace pixel_simd
-
-#endif

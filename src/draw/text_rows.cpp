@@ -150,16 +150,13 @@ bool overlapsCanvas(const PixelSink& sink, const void* begin, const void* end) {
 void fillCoverage(std::uint32_t* buf, std::int64_t pitch, std::int32_t left, const Layout& layout,
                   const Image& strip, int r0, int rows) {
     const std::ptrdiff_t stride = strip.width;
-#if VORN_PIXEL_SIMD
     const std::ptrdiff_t stripSize = stride * strip.height;
-#endif
     for (int i = 0; i < layout.count; ++i) {
         const Piece& piece = layout.pieces[i];
         std::uint32_t* to = buf + (piece.first - left);
         const int n = piece.count;
         const std::uint32_t* from =
             piece.source < 0 ? nullptr : strip.pixels + piece.source + r0 * stride;
-#if VORN_PIXEL_SIMD
         // Whole blocks of four, the last one running into the columns the
         // next piece writes or into the row's slack; the source may be read
         // past the glyph but not past the strip.
@@ -176,7 +173,6 @@ void fillCoverage(std::uint32_t* buf, std::int64_t pitch, std::int32_t left, con
             }
             continue;
         }
-#endif
         for (int r = 0; r < rows; ++r, to += pitch) {
             if (from) {
                 std::copy(from + r * stride, from + r * stride + n, to);
@@ -203,7 +199,6 @@ inline std::uint32_t combined(std::uint32_t coverage, std::uint32_t d, bool colo
 void combineRow(std::uint32_t* row, const std::uint32_t* coverage, std::int64_t n, bool colouring,
                 std::uint32_t colour) {
     std::int64_t i = 0;
-#if VORN_PIXEL_SIMD
     const pixel_simd::Params prm = pixel_simd::makeParams<OpBlendDestAlpha>(0);
     const __m128i top = _mm_set1_epi32(static_cast<int>(topByte));
     const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
@@ -229,7 +224,6 @@ void combineRow(std::uint32_t* row, const std::uint32_t* coverage, std::int64_t 
             _mm_storeu_si128(at, pixel_simd::kernel<OpBlendDestAlpha>(c, covered, prm));
         }
     }
-#endif
     for (; i < n; ++i)
         row[i] = combined(coverage[i], row[i], colouring, colour);
 }
@@ -283,7 +277,6 @@ std::uint32_t inkOfPixels(const std::uint32_t* from, int n, bool& grey) {
     return bits;
 }
 
-#if VORN_PIXEL_SIMD
 // Bytes j and 8 + j all ones for j < n, the columns a chunk of n uses.
 struct ChunkLanes {
     alignas(16) std::uint8_t bytes[chunkWidth + 1][16];
@@ -316,7 +309,6 @@ inline std::uint32_t inkOfTwoRows(const std::uint32_t* a, const std::uint32_t* b
     grey = _mm_or_si128(grey, _mm_add_epi8(alpha, _mm_set1_epi8(1)));
     return static_cast<std::uint32_t>(_mm_movemask_epi8(alpha));
 }
-#endif
 
 // Where fillInk reads and writes.
 struct InkRows {
@@ -330,7 +322,6 @@ struct InkRows {
     std::ptrdiff_t lastChunk;
 };
 
-#if VORN_PIXEL_SIMD
 // All rows of one chunk of n columns from `from`, two at a time, into the
 // rows' words from `word` on, at `shift`; `pairs` words on past `word` is
 // where the pairs of rows end.
@@ -349,24 +340,19 @@ inline void inkChunk(const std::uint32_t* from, std::ptrdiff_t stride, std::uint
         word[0] |= static_cast<std::uint64_t>(ink & 0xFFu) << shift;
     }
 }
-#endif
 
-#if VORN_PIXEL_SIMD
 // Whether no byte of what inkOfTwoRows gathered in `grey` marks a pixel.
 inline bool noGrey(__m128i grey) {
     const __m128i over = _mm_and_si128(grey, _mm_set1_epi8(static_cast<char>(0xFE)));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xFFFF;
 }
-#endif
 
 // A piece fillInk's loop leaves: cut into chunks that lie inside one word
 // and have at most chunkWidth columns, each read in whole where the strip
 // allows. False when a pixel has coverage the bits cannot hold.
 [[gnu::noinline]] bool inkOfPiece(const InkRows to, const Piece& piece) {
     bool grey = false;
-#if VORN_PIXEL_SIMD
     __m128i greyLanes = _mm_setzero_si128();
-#endif
     for (int k = 0; k < piece.count;) {
         const int column = piece.first - to.left + k;
         const int n = std::min({piece.count - k, chunkWidth, 64 - (column & 63)});
@@ -375,19 +361,15 @@ inline bool noGrey(__m128i grey) {
         std::uint64_t* word = to.bits + (column >> 6);
         const int shift = column & 63;
         k += n;
-#if VORN_PIXEL_SIMD
         if (source <= to.lastChunk) {
             inkChunk(from, to.stride, word, to.wordsPerRow, (to.rows / 2) * 2 * to.wordsPerRow,
                      (to.rows & 1) != 0, n, shift, greyLanes);
             continue;
         }
-#endif
         for (int r = 0; r < to.rows; ++r, from += to.stride, word += to.wordsPerRow)
             *word |= static_cast<std::uint64_t>(inkOfPixels(from, n, grey)) << shift;
     }
-#if VORN_PIXEL_SIMD
     grey = grey || !noGrey(greyLanes);
-#endif
     return !grey;
 }
 
@@ -403,19 +385,16 @@ inline bool noGrey(__m128i grey) {
                      stride * (strip.height - r0 - rows + 1) - chunkWidth};
     std::fill(bits, bits + static_cast<std::ptrdiff_t>(rows) * wordsPerRow, std::uint64_t{0});
     bool binary = true;
-#if VORN_PIXEL_SIMD
     __m128i greyLanes = _mm_setzero_si128();
     const std::uint32_t* const firstRow = to.firstRow;
     const std::ptrdiff_t lastChunk = to.lastChunk;
     const std::ptrdiff_t pairs = (rows / 2) * 2 * static_cast<std::ptrdiff_t>(wordsPerRow);
     const bool odd = (rows & 1) != 0;
-#endif
     const Piece* const end = layout.pieces + layout.count;
     for (const Piece* piece = layout.pieces; piece != end; ++piece) {
         const std::ptrdiff_t source = piece->source;
         if (source < 0)
             continue;
-#if VORN_PIXEL_SIMD
         // Mostly a glyph is one chunk.
         const int column = piece->first - left;
         const int count = piece->count;
@@ -424,12 +403,9 @@ inline bool noGrey(__m128i grey) {
                      count, column & 63, greyLanes);
             continue;
         }
-#endif
         binary = inkOfPiece(to, *piece) && binary;
     }
-#if VORN_PIXEL_SIMD
     binary = binary && noGrey(greyLanes);
-#endif
     return binary;
 }
 
@@ -457,25 +433,19 @@ constexpr InkBlocks fullTop = makeInkBlocks(0, topByte);
 
 // What is or-ed in on an inked pixel under the colour pass.
 void colourWhereInked(std::uint32_t colour, InkBlocks& t) {
-#if VORN_PIXEL_SIMD
     const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
     for (int m = 0; m < 16; ++m) {
         const __m128i lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(fullTop.lanes[m]));
         _mm_store_si128(reinterpret_cast<__m128i*>(t.lanes[m]),
                         _mm_and_si128(_mm_srai_epi32(lanes, 31), c));
     }
-#else
-    t = makeInkBlocks(0, colour);
-#endif
 }
 
-#if VORN_PIXEL_SIMD
 // `offset` is sixteen times a block's four bits of ink.
 inline __m128i inkBlock(const InkBlocks& table, std::uint32_t offset) {
     return _mm_load_si128(
         reinterpret_cast<const __m128i*>(reinterpret_cast<const char*>(table.lanes) + offset));
 }
-#endif
 
 // Bits from bit `at` of a row of ink on, at least 25 of them (the row has a
 // spare word). A row's words are little-endian, so its bits are in byte
@@ -495,7 +465,6 @@ void combineInk(std::uint32_t* row, std::ptrdiff_t rowStep, const std::uint64_t*
         const InkBlocks& kept = r < coloured ? keptWhereInked : keptEverywhere;
         const InkBlocks& added = r < coloured ? inked : fullTop;
         std::int64_t i = 0;
-#if VORN_PIXEL_SIMD
         if (n >= 4) {
             const auto load = [](const std::uint32_t* at) {
                 return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -525,7 +494,6 @@ void combineInk(std::uint32_t* row, std::ptrdiff_t rowStep, const std::uint64_t*
                 block(row + t, lastPixels, (lastInk << 4) & 0xF0u);
             continue;
         }
-#endif
         for (; i < n; ++i) {
             const std::uint32_t ink = inkFrom(bits, i) & 1u;
             row[i] = (row[i] & kept.lanes[ink][0]) | added.lanes[ink][0];
@@ -586,7 +554,6 @@ TextRowsWay drawTextRows(Canvas& canvas, const TextPlacement& at, const char* te
     // Rows the strip reaches; at most the last row lies below it.
     const std::int64_t lastStripRow =
         std::min<std::int64_t>(last, static_cast<std::int64_t>(at.y0) + strip.height - 1);
-#if VORN_PIXEL_SIMD
     // The rows are often out of the cache, a fill of the panel having just
     // swept past them; asked for now, they arrive while the ink is gathered.
     if (width > 0) {
@@ -597,7 +564,6 @@ TextRowsWay drawTextRows(Canvas& canvas, const TextPlacement& at, const char* te
             _mm_prefetch(row + width * 4 - 4, _MM_HINT_T0);
         }
     }
-#endif
     const Sweep sweep{sink,
                       layout,
                       strip,
