@@ -121,9 +121,7 @@ void View::moveBy(int dx, int dy) {
 
 void View::invalidate(const Rect* r) {
     dirty = true;
-    const bool meets = r->left <= bounds.right && bounds.left <= r->right &&
-                       r->top <= bounds.bottom && bounds.top <= r->bottom;
-    if (!meets)
+    if (!meets(*r, bounds))
         return;
     for (ChildLink* link = children.next; link; link = link->next)
         if (link->child->visible)
@@ -170,18 +168,10 @@ Rect View::repaintDirty(ViewContext* ctx) {
         const Rect r = child->repaintDirty(ctx);
         if (isEmpty(r))
             continue;
-        const bool inside = acc.left <= r.left && r.left <= acc.right && acc.top <= r.top &&
-                            r.top <= acc.bottom && acc.left <= r.right && r.right <= acc.right &&
-                            acc.top <= r.bottom && r.bottom <= acc.bottom;
-        if (inside)
+        if (holds(acc, r))
             continue;
-        const bool overlaps = acc.right >= r.left && acc.left <= r.right && acc.bottom >= r.top &&
-                              acc.top <= r.bottom;
-        if (overlaps) {
-            acc.left = r.left < acc.left ? r.left : acc.left;
-            acc.top = r.top < acc.top ? r.top : acc.top;
-            acc.right = r.right > acc.right ? r.right : acc.right;
-            acc.bottom = r.bottom > acc.bottom ? r.bottom : acc.bottom;
+        if (meets(acc, r)) {
+            acc = joined(acc, r);
         } else if (ctx->canvas) {
             ctx->canvas->present(r.left, r.top, r.right - 1, r.bottom - 1);
         }
@@ -190,8 +180,7 @@ Rect View::repaintDirty(ViewContext* ctx) {
 }
 
 bool View::contains(const PointPayload* pt) const {
-    return bounds.left <= pt->x && pt->x <= bounds.right && bounds.top <= pt->y &&
-           pt->y <= bounds.bottom;
+    return holdsPoint(bounds, pt->x, pt->y);
 }
 
 bool View::hasChild(const View* child) const {
