@@ -76,10 +76,10 @@ bool clipRun(const PixelSink& sink, std::int32_t x, std::int32_t y, int dx, int 
 
 bool overlaps(const DirectRun& run, const std::uint32_t* src) {
     const std::uint32_t* last = run.p + (run.n - 1) * run.step;
-    const std::uint32_t* lo = std::min<const std::uint32_t*>(run.p, last);
-    const std::uint32_t* hi = std::max<const std::uint32_t*>(run.p, last) + 1;
-    return std::less<const std::uint32_t*>()(src, hi) &&
-           std::less<const std::uint32_t*>()(lo, src + run.n);
+    const std::uint32_t* first = run.p;
+    const std::uint32_t* lo = std::min(first, last, std::less<const std::uint32_t*>());
+    const std::uint32_t* hi = std::max(first, last, std::less<const std::uint32_t*>()) + 1;
+    return memoryMeets(lo, hi, src, src + run.n);
 }
 
 // Pixel i of the run under the stage, computed as the chain would.

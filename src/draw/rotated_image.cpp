@@ -559,17 +559,13 @@ void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* span
 // Whether the image's pixels lie in the canvas's own memory: then every pixel
 // must be sampled after the ones drawn before it, as the chain would.
 bool imageInCanvas(const PixelSink& sink, const Image& image) {
-    if (sink.clipWidth <= 0 || sink.clipHeight <= 0 || image.width <= 0 || image.height <= 0) {
+    if (image.width <= 0 || image.height <= 0) {
         return false;
     }
-    const std::uint32_t* top = pixelAddress(sink, 0, 0);
-    const std::uint32_t* bottom = pixelAddress(sink, 0, sink.clipHeight - 1);
-    const std::uint32_t* lo = std::min(top, bottom, std::less<>());
-    const std::uint32_t* hi = std::max(top, bottom, std::less<>()) + sink.clipWidth;
     const std::uint32_t* first = image.pixels;
-    const std::uint32_t* end = first + static_cast<std::ptrdiff_t>(image.width) *
-                                           static_cast<std::ptrdiff_t>(image.height);
-    return std::less<>()(first, hi) && std::less<>()(lo, end);
+    return meetsCanvas(sink, first,
+                       first + static_cast<std::ptrdiff_t>(image.width) *
+                                   static_cast<std::ptrdiff_t>(image.height));
 }
 
 // Every pixel on its own through the chain, bottom row first and right to

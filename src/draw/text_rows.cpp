@@ -130,19 +130,6 @@ bool layOut(const TextPlacement& at, const char* text, const Font& font, std::in
     return true;
 }
 
-// Whether [begin, end) shares memory with the canvas's pixels. The passes
-// read the strip and the text while they draw, so memory that is also drawn
-// on must be left to them.
-bool overlapsCanvas(const PixelSink& sink, const void* begin, const void* end) {
-    if (sink.clipWidth <= 0 || sink.clipHeight <= 0)
-        return false;
-    const std::uint32_t* first = pixelAddress(sink, 0, 0);
-    const std::uint32_t* lastRow = pixelAddress(sink, 0, sink.clipHeight - 1);
-    const void* lo = std::min(first, lastRow, std::less<const std::uint32_t*>());
-    const void* hi = std::max(first, lastRow, std::less<const std::uint32_t*>()) + sink.clipWidth;
-    return std::less<const void*>()(begin, hi) && std::less<const void*>()(lo, end);
-}
-
 // Rows r0..r0 + rows - 1 of the coverage pass into buf, row k at buf +
 // k * pitch and index 0 at canvas column `left`. Pieces are laid down in
 // drawing order, so a later one overwrites an earlier one where they share a
@@ -540,9 +527,9 @@ TextRowsWay drawTextRows(Canvas& canvas, const TextPlacement& at, const char* te
         return RowsDeclined;
     Layout layout;
     if (!layOut(at, text, font, sink.clipWidth, layout) ||
-        overlapsCanvas(sink, strip.pixels,
-                       strip.pixels + static_cast<std::ptrdiff_t>(strip.width) * strip.height) ||
-        overlapsCanvas(sink, text, layout.stop + 1))
+        meetsCanvas(sink, strip.pixels,
+                    strip.pixels + static_cast<std::ptrdiff_t>(strip.width) * strip.height) ||
+        meetsCanvas(sink, text, layout.stop + 1))
         return RowsDeclined;
     const std::int64_t left = std::max<std::int64_t>(at.x0, 0);
     const std::int64_t width = std::min<std::int64_t>(layout.end, sink.clipWidth) - left;
