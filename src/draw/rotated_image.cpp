@@ -155,71 +155,10 @@ void narrowToReach(const Mapping& map, const Box& box, Origins& o) {
     o.y1 = std::min(o.y1, clampTo(maxY, o.y0, o.y1));
 }
 
-// Under a lone OpBlendSourceAlpha a sample whose top byte is 0 mixes the
-// destination with weight 0 and writes it back unchanged, and a block whose
-// four top bytes are 0 gives exactly such a sample. Narrows the origins to
-// the blocks with some top byte set; false when none has one.
-bool narrowToOpaqueBlocks(const Image& image, Origins& o) {
-    const int left = o.x0;
-    const int width = o.x1 - o.x0 + 2;
-    int firstRow = -1;
-    int lastRow = -1;
-    alignas(16) std::uint32_t columns[64];
-    std::unique_ptr<std::uint32_t[]> wide;
-    std::uint32_t* any = columns;
-    if (width > 64) {
-        wide = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(width));
-        any = wide.get();
-    }
-    std::fill(any, any + width, 0u);
-    const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    for (int y = o.y0; y <= o.y1 + 1; ++y) {
-        const std::uint32_t* row =
-            image.pixels + static_cast<std::ptrdiff_t>(y) * image.width + left;
-        __m128i rowAny = _mm_setzero_si128();
-        int x = 0;
-        for (; x + 4 <= width; x += 4) {
-            const __m128i v =
-                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), top);
-            __m128i* at = reinterpret_cast<__m128i*>(any + x);
-            _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), v));
-            rowAny = _mm_or_si128(rowAny, v);
-        }
-        std::uint32_t rest = 0;
-        for (; x < width; ++x) {
-            any[x] |= row[x] & 0xFF000000u;
-            rest |= row[x] & 0xFF000000u;
-        }
-        const bool opaque =
-            rest != 0 || _mm_movemask_epi8(_mm_cmpeq_epi32(rowAny, _mm_setzero_si128())) != 0xFFFF;
-        if (opaque) {
-            firstRow = firstRow < 0 ? y : firstRow;
-            lastRow = y;
-        }
-    }
-    if (firstRow < 0) {
-        return false;
-    }
-    int firstColumn = 0;
-    while (any[firstColumn] == 0) {
-        ++firstColumn;
-    }
-    int lastColumn = width - 1;
-    while (any[lastColumn] == 0) {
-        --lastColumn;
-    }
-    // A block at (ix, iy) covers pixels ix..ix + 1 and iy..iy + 1.
-    o.x0 = std::max(o.x0, left + firstColumn - 1);
-    o.x1 = std::min(o.x1, left + lastColumn);
-    o.y0 = std::max(o.y0, firstRow - 1);
-    o.y1 = std::min(o.y1, lastRow);
-    return true;
-}
-
-// The same from the bounds of the whole image's pixels with a top byte set,
-// as a kept source holds them: the blocks it leaves are a superset of those
-// the scan of the origins alone would leave, and every block it drops has
-// four clear top bytes.
+// Narrows the origins to the blocks that meet `opaque`, the bounds of the
+// pixels with a top byte set; every block it drops has four clear top bytes.
+// A kept source holds the bounds of its whole image, which leave a superset
+// of the blocks the bounds of the origins' pixels alone would leave.
 bool narrowToOpaque(const rotation::OpaqueBounds& opaque, Origins& o) {
     if (!opaque.any) {
         return false;
@@ -229,6 +168,16 @@ bool narrowToOpaque(const rotation::OpaqueBounds& opaque, Origins& o) {
     o.y0 = std::max(o.y0, opaque.y0 - 1);
     o.y1 = std::min(o.y1, opaque.y1);
     return true;
+}
+
+// Under a lone OpBlendSourceAlpha a sample whose top byte is 0 mixes the
+// destination with weight 0 and writes it back unchanged, and a block whose
+// four top bytes are 0 gives exactly such a sample. Narrows the origins to
+// the blocks with some top byte set; false when none has one.
+bool narrowToOpaqueBlocks(const Image& image, Origins& o) {
+    return narrowToOpaque(rotation::opaqueBoundsOf(image.pixels, image.width, o.x0, o.y0,
+                                                   o.x1 - o.x0 + 2, o.y1 - o.y0 + 2),
+                          o);
 }
 
 // The columns of a row that can hold drawn pixels, found in exact arithmetic

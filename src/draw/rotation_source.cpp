@@ -15,6 +15,62 @@
 
 namespace rotation {
 
+// Four columns at a time: the top bytes of each column are or-ed over the
+// rows, and a row counts when any of its top bytes is set.
+OpaqueBounds opaqueBoundsOf(const Color* pixels, std::ptrdiff_t stride, int x0, int y0, int width,
+                            int height) {
+    OpaqueBounds b;
+    if (width <= 0 || height <= 0) {
+        return b;
+    }
+    alignas(16) std::uint32_t columns[64];
+    std::unique_ptr<std::uint32_t[]> wide;
+    std::uint32_t* any = columns;
+    if (width > 64) {
+        wide = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(width));
+        any = wide.get();
+    }
+    std::fill(any, any + width, 0u);
+    const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int y = y0; y < y0 + height; ++y) {
+        const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride + x0;
+        __m128i rowAny = _mm_setzero_si128();
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const __m128i v =
+                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), top);
+            __m128i* at = reinterpret_cast<__m128i*>(any + x);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), v));
+            rowAny = _mm_or_si128(rowAny, v);
+        }
+        std::uint32_t rest = 0;
+        for (; x < width; ++x) {
+            any[x] |= row[x] & 0xFF000000u;
+            rest |= row[x] & 0xFF000000u;
+        }
+        if (rest != 0 ||
+            _mm_movemask_epi8(_mm_cmpeq_epi32(rowAny, _mm_setzero_si128())) != 0xFFFF) {
+            b.y0 = b.any ? b.y0 : y;
+            b.y1 = y;
+            b.any = true;
+        }
+    }
+    if (!b.any) {
+        return b;
+    }
+    int first = 0;
+    while (any[first] == 0) {
+        ++first;
+    }
+    int last = width - 1;
+    while (any[last] == 0) {
+        --last;
+    }
+    b.x0 = x0 + first;
+    b.x1 = x0 + last;
+    return b;
+}
+
 namespace {
 
 // Four pixels' fractions, pixel by pixel.
@@ -69,27 +125,7 @@ void RotationSource::follow(const Image& image) {
     height = image.height;
     converted = false;
     ++imagesTaken;
-    rotation::OpaqueBounds b;
-    for (int y = 0; y < height; ++y) {
-        const Color* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
-        int first = 0;
-        while (first < width && (row[first] >> 24) == 0) {
-            ++first;
-        }
-        if (first == width) {
-            continue;
-        }
-        int last = width - 1;
-        while ((row[last] >> 24) == 0) {
-            --last;
-        }
-        b.x0 = b.any ? std::min(b.x0, first) : first;
-        b.x1 = b.any ? std::max(b.x1, last) : last;
-        b.y0 = b.any ? b.y0 : y;
-        b.y1 = y;
-        b.any = true;
-    }
-    opaqueBounds = b;
+    opaqueBounds = rotation::opaqueBoundsOf(pixels.data(), width, 0, 0, width, height);
 }
 
 bool RotationSource::blocksOf(const rotation::Origins& o, std::int64_t limit,

@@ -70,6 +70,11 @@ struct OpaqueBounds {
     int y1 = 0;
 };
 
+// The bounds of the pixels with a top byte set among the width x height
+// pixels from (x0, y0) of an image whose rows are `stride` pixels apart.
+OpaqueBounds opaqueBoundsOf(const Color* pixels, std::ptrdiff_t stride, int x0, int y0, int width,
+                            int height);
+
 } // namespace rotation
 
 // The converted form of one image, kept by the caller between calls of
