@@ -13,9 +13,9 @@
 namespace {
 
 // One layer under its own stage: copied as it is when it does not turn and
-// has the knob's size, resampled otherwise, from the kept source if given.
+// has the knob's size, resampled otherwise, from the converted source if given.
 void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float turn,
-               RotationSource* kept) {
+               RotationSource* source) {
     const Image* image = layer.image;
     if (!image || image->width <= 0)
         return;
@@ -27,10 +27,13 @@ void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float
         return;
     }
     const float angle = (layer.rotate ? turn : 0.0f) + layer.angleOffset;
+    // Layers scale by whole factors, so the division is of integers: a
+    // 20-pixel layer on a 40-pixel knob is drawn twice as large, a 30-pixel
+    // one at its own size.
     const float scale = static_cast<float>(size / image->width);
-    if (kept)
+    if (source)
         drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
-                         layer.offsetY, *kept);
+                         layer.offsetY, *source);
     else
         drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
                          layer.offsetY);
@@ -131,11 +134,11 @@ bool ImageKnob::canvasTakesComposite(const Canvas& c) const {
            bounds.right <= c.sink.clipWidth && bounds.bottom <= c.sink.clipHeight;
 }
 
-bool ImageKnob::keptMatches() const {
-    const StillSource& k = keptFrom;
+bool ImageKnob::compositeMatches() const {
+    const Composite& k = composite;
     const Image* image = background->image;
-    if (!kept || !backgroundCoversKnob() || !sameRect(k.bounds, bounds) || k.image != image ||
-        k.pixels != image->pixels || k.width != image->width || k.height != image->height ||
+    if (!k.valid || !backgroundCoversKnob() || !sameRect(k.bounds, bounds) || k.image != image ||
+        k.imagePixels != image->pixels || k.width != image->width || k.height != image->height ||
         k.srcX != background->srcX || k.srcY != background->srcY ||
         k.backgroundChanges != backgroundChanges || stillLayerCount() != k.layers.size())
         return false;
@@ -162,36 +165,37 @@ bool ImageKnob::keptMatches() const {
     return true;
 }
 
-void ImageKnob::keepComposite(Canvas& c, std::size_t stillLayers) {
-    kept = false;
-    madeKept = false;
+void ImageKnob::takeComposite(Canvas& c, std::size_t stillLayers) {
+    Composite& k = composite;
+    k.valid = false;
+    runResult.valid = false;
     if (!backgroundCoversKnob() || !canvasTakesComposite(c))
         return;
     const int w = bounds.right - bounds.left;
     const int h = bounds.bottom - bounds.top;
-    keptPixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    k.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
-        std::memcpy(&keptPixels[static_cast<std::size_t>(y) * w],
+        std::memcpy(&k.pixels[static_cast<std::size_t>(y) * w],
                     pixelAddress(c.sink, bounds.left, bounds.top + y), sizeof(Color) * w);
     const Image* image = background->image;
-    keptFrom.bounds = bounds;
-    keptFrom.image = image;
-    keptFrom.pixels = image->pixels;
-    keptFrom.width = image->width;
-    keptFrom.height = image->height;
-    keptFrom.srcX = background->srcX;
-    keptFrom.srcY = background->srcY;
-    keptFrom.backgroundChanges = backgroundChanges;
-    keptFrom.backgroundCopy.clear();
+    k.bounds = bounds;
+    k.image = image;
+    k.imagePixels = image->pixels;
+    k.width = image->width;
+    k.height = image->height;
+    k.srcX = background->srcX;
+    k.srcY = background->srcY;
+    k.backgroundChanges = backgroundChanges;
+    k.backgroundCopy.clear();
     forEachBackgroundRun(*background, w, h, [&](const Color* from, int count) {
-        keptFrom.backgroundCopy.insert(keptFrom.backgroundCopy.end(), from, from + count);
+        k.backgroundCopy.insert(k.backgroundCopy.end(), from, from + count);
     });
-    keptFrom.layers.clear();
+    k.layers.clear();
     auto layer = layers.begin();
     for (std::size_t i = 0; i < stillLayers; ++i, ++layer)
-        keptFrom.layers.push_back({*layer, pixelsOf(layer->image), widthOf(layer->image),
-                                   heightOf(layer->image), copyOf(layer->image)});
-    kept = true;
+        k.layers.push_back({*layer, pixelsOf(layer->image), widthOf(layer->image),
+                            heightOf(layer->image), copyOf(layer->image)});
+    k.valid = true;
 }
 
 std::size_t ImageKnob::copiedRunAt(std::list<KnobLayer>::const_iterator from) const {
@@ -208,88 +212,112 @@ std::size_t ImageKnob::copiedRunAt(std::list<KnobLayer>::const_iterator from) co
     return run;
 }
 
-bool ImageKnob::madeMatches(std::list<KnobLayer>::const_iterator from, std::size_t run) const {
-    if (!madeKept || madeFrom.size() != run)
+bool ImageKnob::runResultMatches(std::list<KnobLayer>::const_iterator from, std::size_t run) const {
+    if (!runResult.valid || runResult.layers.size() != run)
         return false;
     auto layer = from;
-    for (const MadeLayer& made : madeFrom) {
+    for (const RunLayer& was : runResult.layers) {
         const KnobLayer& now = *layer++;
-        if (!sameLayer(made.layer, now) ||
-            std::memcmp(made.pixels.data(), now.image->pixels, made.pixels.size() * sizeof(Color)))
+        if (!sameLayer(was.layer, now) ||
+            std::memcmp(was.pixels.data(), now.image->pixels, was.pixels.size() * sizeof(Color)))
             return false;
     }
     return true;
 }
 
-// Draws the run over a copy of the kept composite, on memory of its own.
-void ImageKnob::keepMade(std::list<KnobLayer>::const_iterator from, std::size_t run) {
+// Draws the run over a copy of the composite, on memory of its own.
+void ImageKnob::takeRunResult(std::list<KnobLayer>::const_iterator from, std::size_t run) {
     const int w = bounds.right - bounds.left;
     const int h = bounds.bottom - bounds.top;
-    keptMade = keptPixels;
-    MemoryCanvas made(w, h, keptMade.data());
-    made.beginDraw();
+    RunResult& r = runResult;
+    r.pixels = composite.pixels;
+    MemoryCanvas own(w, h, r.pixels.data());
+    own.beginDraw();
     const Rect all = {0, 0, w, h};
-    madeFrom.clear();
+    r.layers.clear();
     auto layer = from;
     for (std::size_t i = 0; i < run; ++i, ++layer) {
-        drawLayer(made, all, *layer, w, 0.0f, nullptr);
+        drawLayer(own, all, *layer, w, 0.0f, nullptr);
         const Color* pixels = layer->image->pixels;
-        madeFrom.push_back({*layer, std::vector<Color>(pixels, pixels + keptMade.size())});
+        r.layers.push_back({*layer, std::vector<Color>(pixels, pixels + r.pixels.size())});
     }
-    made.endDraw();
-    madeRun.clear();
-    for (const MadeLayer& m : madeFrom)
-        madeRun.push_back({m.pixels.data(), m.layer.opKind, m.layer.param});
-    madeKept = true;
+    own.endDraw();
+    r.run.clear();
+    for (const RunLayer& m : r.layers)
+        r.run.push_back({m.pixels.data(), m.layer.opKind, m.layer.param});
+    r.valid = true;
 }
 
+namespace {
+
 // Value 0 turns the layers by 1 - gap half-turns counter-clockwise, 1 by as
-// much clockwise. Layers from `from` (the index-th) on are drawn; with keep,
-// the composite is taken once the first stillLayers of them are down. A draw
-// from the kept composite (not keep) is a drag's, which draws the same
-// images again and again: it samples the resampled ones from the sources
-// kept for their places in the stack, and a copied run right after the
-// first layer it draws changes only the pixels that layer changed, the
-// others taking what the run made of the composite.
-void ImageKnob::drawLayers(Canvas& c, std::list<KnobLayer>::const_iterator from, std::size_t index,
-                           std::size_t stillLayers, bool keep) {
+// much clockwise.
+float turnAt(float gap, float value) {
+    const float f = gap * 0.5f + (1.0f - gap) * value;
+    return 1.0f - 2.0f * f;
+}
+
+// The layer's mask, when it lays one down, filled with its colour.
+void fillMask(Canvas& c, const Rect& b, const KnobLayer& layer) {
+    if (layer.opKind == OpWriteAlpha) {
+        ScopedOp fill(c, OpBlendDestAlpha, 0);
+        c.drawRect(b.left, b.top, b.right - 1, b.bottom - 1, true, layer.param);
+    }
+}
+
+} // namespace
+
+void ImageKnob::drawAll(Canvas& c, float value, std::size_t stillLayers) {
     const Rect& b = bounds;
     const int size = std::min(b.right - b.left, b.bottom - b.top);
-    const float f = gap * 0.5f + (1.0f - gap) * getValue();
-    const float turn = 1.0f - 2.0f * f;
-    if (keep && index == stillLayers)
-        keepComposite(c, stillLayers);
-    if (!keep && layerSources.size() < layers.size())
+    const float turn = turnAt(gap, value);
+    std::size_t index = 0;
+    if (stillLayers == 0)
+        takeComposite(c, stillLayers);
+    for (const KnobLayer& layer : layers) {
+        drawLayer(c, b, layer, size, turn, nullptr);
+        fillMask(c, b, layer);
+        if (++index == stillLayers)
+            takeComposite(c, stillLayers);
+    }
+}
+
+// A drag draws the same images again and again: the resampled ones are
+// sampled from the sources kept for their places in the stack, and a copied
+// run right after the first layer drawn changes only the pixels that layer
+// changed, the others taking what the run made of the composite.
+void ImageKnob::drawOverComposite(Canvas& c, float value, std::size_t stillLayers) {
+    const Rect& b = bounds;
+    const int size = std::min(b.right - b.left, b.bottom - b.top);
+    const float turn = turnAt(gap, value);
+    if (layerSources.size() < layers.size())
         layerSources.resize(layers.size());
-    for (auto it = from; it != layers.end(); ++it) {
-        if (!keep && index == stillLayers + 1) {
+    std::size_t index = stillLayers;
+    for (auto it = std::next(layers.cbegin(), static_cast<std::ptrdiff_t>(stillLayers));
+         it != layers.end(); ++it) {
+        if (index == stillLayers + 1) {
             const std::size_t run = copiedRunAt(it);
             if (run > 0) {
-                if (!madeMatches(it, run))
-                    keepMade(it, run);
+                if (!runResultMatches(it, run))
+                    takeRunResult(it, run);
                 redrawCopiedLayers(pixelAddress(c.sink, b.left, b.top), c.sink.rowStep,
-                                   b.right - b.left, b.bottom - b.top, keptPixels.data(),
-                                   keptMade.data(), madeRun.data(), static_cast<int>(run));
+                                   b.right - b.left, b.bottom - b.top, composite.pixels.data(),
+                                   runResult.pixels.data(), runResult.run.data(),
+                                   static_cast<int>(run));
                 std::advance(it, static_cast<std::ptrdiff_t>(run) - 1);
                 index += run;
                 continue;
             }
         }
-        const KnobLayer& layer = *it;
-        drawLayer(c, b, layer, size, turn, keep ? nullptr : &layerSources[index]);
-        if (layer.opKind == OpWriteAlpha) {
-            ScopedOp fill(c, OpBlendDestAlpha, 0);
-            c.drawRect(b.left, b.top, b.right - 1, b.bottom - 1, true, layer.param);
-        }
-        if (++index == stillLayers && keep)
-            keepComposite(c, stillLayers);
+        drawLayer(c, b, *it, size, turn, &layerSources[index]);
+        fillMask(c, b, *it);
+        ++index;
     }
 }
 
 // The background and the still layers before the first turning one come
 // out the same at every value, so a draw at a new value copies them as the
-// last full draw left them and draws only the layers after them (see
-// drawLayers for what else it keeps). A draw at
+// last full draw left them and draws only the layers after them. A draw at
 // the value already shown was asked for by something else (an area
 // invalidated, a new look), so it draws everything and keeps it afresh. A
 // layer that does not turn and has the knob's size is copied as it is; only
@@ -303,7 +331,7 @@ void ImageKnob::draw(ViewContext* ctx) {
     drawnBefore = true;
     valueDrawn = v;
     const std::size_t stillLayers = stillLayerCount();
-    if (newValue && keptMatches()) {
+    if (newValue && compositeMatches()) {
         if (c.beginDraw() == 0) {
             if (canvasTakesComposite(c)) {
                 background->dirty = false;
@@ -311,9 +339,9 @@ void ImageKnob::draw(ViewContext* ctx) {
                 const int h = bounds.bottom - bounds.top;
                 for (int y = 0; y < h; ++y)
                     std::memcpy(pixelAddress(c.sink, bounds.left, bounds.top + y),
-                                &keptPixels[static_cast<std::size_t>(y) * w], sizeof(Color) * w);
-                drawLayers(c, std::next(layers.cbegin(), static_cast<std::ptrdiff_t>(stillLayers)),
-                           stillLayers, stillLayers, false);
+                                &composite.pixels[static_cast<std::size_t>(y) * w],
+                                sizeof(Color) * w);
+                drawOverComposite(c, v, stillLayers);
                 c.endDraw();
                 View::draw(ctx);
                 return;
@@ -321,10 +349,10 @@ void ImageKnob::draw(ViewContext* ctx) {
             c.endDraw();
         }
     }
-    kept = false;
+    composite.valid = false;
     drawBackground(ctx);
     if (c.beginDraw() == 0) {
-        drawLayers(c, layers.cbegin(), 0, stillLayers, true);
+        drawAll(c, v, stillLayers);
         c.endDraw();
     }
     View::draw(ctx);

@@ -50,12 +50,16 @@ class ImageKnob : public Knob {
         std::int32_t height;
         std::vector<Color> copy;
     };
-    // What the kept composite was drawn from: the background's image and
-    // place, the pixels of it the knob covers (a copy), and the still layers.
-    struct StillSource {
+    // The background and the still layers before the first turning one, as
+    // a full draw left them on the canvas (rows top first), with what they
+    // were drawn from: the background's image and place, the pixels of it
+    // the knob covers (a copy), and the still layers.
+    struct Composite {
+        bool valid = false;
+        std::vector<Color> pixels;
         Rect bounds;
         const Image* image;
-        const Color* pixels;
+        const Color* imagePixels;
         std::int32_t width;
         std::int32_t height;
         std::int32_t srcX;
@@ -63,6 +67,21 @@ class ImageKnob : public Knob {
         std::uint32_t backgroundChanges;
         std::vector<Color> backgroundCopy;
         std::vector<StillLayer> layers;
+    };
+    // A layer of the copied run after the first layer the composite leaves
+    // out, as the run's result was made with it.
+    struct RunLayer {
+        KnobLayer layer;
+        std::vector<Color> pixels;
+    };
+    // What that run made of the composite, on memory of the knob's own (rows
+    // top first), with the layers it was made from and the run as
+    // redrawCopiedLayers takes it.
+    struct RunResult {
+        bool valid = false;
+        std::vector<Color> pixels;
+        std::vector<RunLayer> layers;
+        std::vector<CopiedLayer> run;
     };
 
     // The leading layers whose pixels cannot change with the value nor with
@@ -77,39 +96,24 @@ class ImageKnob : public Knob {
     // The pointers, sizes and fields the composite was made with hold, and
     // so do the pixels behind them, compared with copies: images may change
     // in place under the same pointer.
-    bool keptMatches() const;
-    void keepComposite(Canvas& c, std::size_t stillLayers);
+    bool compositeMatches() const;
+    void takeComposite(Canvas& c, std::size_t stillLayers);
     // How many layers from `from` on each copy an image of the knob's size
     // pixel by pixel, so that what they make of a pixel depends on that
     // pixel alone.
     std::size_t copiedRunAt(std::list<KnobLayer>::const_iterator from) const;
-    bool madeMatches(std::list<KnobLayer>::const_iterator from, std::size_t run) const;
-    void keepMade(std::list<KnobLayer>::const_iterator from, std::size_t run);
-    void drawLayers(Canvas& c, std::list<KnobLayer>::const_iterator from, std::size_t index,
-                    std::size_t stillLayers, bool keep);
+    bool runResultMatches(std::list<KnobLayer>::const_iterator from, std::size_t run) const;
+    void takeRunResult(std::list<KnobLayer>::const_iterator from, std::size_t run);
+    // Every layer, taking the composite once the still ones are down.
+    void drawAll(Canvas& c, float value, std::size_t stillLayers);
+    // The layers after the still ones, over the composite copied back.
+    void drawOverComposite(Canvas& c, float value, std::size_t stillLayers);
 
-    // The background and the still layers before the first turning one, as
-    // they came out on the canvas, rows top first; valid while kept is set
-    // and keptFrom matches.
-    std::vector<Color> keptPixels;
-    StillSource keptFrom = {};
+    Composite composite;
+    RunResult runResult;
     // The resampled layers' images as drawImageRotated samples them, one
     // for each place in the stack; each checks its image's pixels itself.
     std::vector<RotationSource> layerSources;
-    // A layer of the copied run after the first layer the composite leaves
-    // out, as the kept result of that run was made with it.
-    struct MadeLayer {
-        KnobLayer layer;
-        std::vector<Color> pixels;
-    };
-    // What that run made of the kept composite, rows top first; valid while
-    // madeKept is set, the composite is kept and madeFrom matches the run.
-    std::vector<Color> keptMade;
-    std::vector<MadeLayer> madeFrom;
-    // The run as redrawCopiedLayers takes it, from the copies.
-    std::vector<CopiedLayer> madeRun;
-    bool madeKept = false;
-    bool kept = false;
     bool drawnBefore = false;
     float valueDrawn = 0.0f;
 };
