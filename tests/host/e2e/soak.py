@@ -222,7 +222,7 @@ class Driver:
 
     def tap_at(self, x, y, button="1", words=""):
         self.note("tap %d %d%s" % (x, y, words))
-        self.tool("mousemove", *self.at(x, y), "click", button)
+        self.tool("mousemove", "--sync", *self.at(x, y), "click", button)
         self.settled()
 
     def do_tap(self):
@@ -236,26 +236,27 @@ class Driver:
     def do_ctrl(self):
         x, y, _ = self.target()
         self.note("tap %d %d ctrl" % (x, y))
-        self.tool("mousemove", *self.at(x, y), "keydown", "ctrl", "click", "1", "keyup", "ctrl")
+        self.tool("mousemove", "--sync", *self.at(x, y), "keydown", "ctrl", "click", "1", "keyup", "ctrl")
         self.settled()
 
     def do_double(self):
         x, y, _ = self.target()
         self.note("click %d %d" % (x, y), "double %d %d" % (x, y))
-        self.tool("mousemove", *self.at(x, y), "click", "--repeat", "2", "--delay", "40", "1")
+        self.tool("mousemove", "--sync", *self.at(x, y), "click", "--repeat", "2", "--delay", "40", "1")
         self.settled()
 
     def do_held(self):
         x, y, _ = self.target()
         self.note("press %d %d" % (x, y), "hold 2", "release")
-        self.tool("mousemove", *self.at(x, y), "mousedown", "1")
+        self.tool("mousemove", "--sync", *self.at(x, y), "mousedown", "1")
         self.taken()
         self.tool("mouseup", "1")
         self.settled()
 
     def seen(self):
         """Two passes of the tracking loop after now, so one sampled what was
-        just sent; or an idle, when no loop runs."""
+        just sent (moves are sent with --sync: the server has the pointer
+        there when xdotool returns); or an idle, when no loop runs."""
         self.log.read()
         passes, idles = self.log.passes, self.log.idles
         self.until("a pass to see the input, or an idle",
@@ -265,7 +266,7 @@ class Driver:
         rng = self.rng
         x, y, _ = self.target()
         self.note("press %d %d" % (x, y))
-        self.tool("mousemove", *self.at(x, y), "mousedown", "1")
+        self.tool("mousemove", "--sync", *self.at(x, y), "mousedown", "1")
         self.taken()
         shift = False
         for _ in range(rng.randrange(2, 7)):
@@ -280,7 +281,7 @@ class Driver:
             else:
                 x, y = self.on_screen(x + rng.randrange(-60, 61), y + rng.randrange(-60, 61))
             self.note("drag %d %d" % (x, y))
-            self.tool("mousemove", *self.at(x, y))
+            self.tool("mousemove", "--sync", *self.at(x, y))
             self.seen()
         self.note("release")
         self.tool("mouseup", "1")
@@ -292,9 +293,9 @@ class Driver:
         x, y, _ = self.target()
         ox, oy = self.on_screen(*self.rng.choice([(-40, y), (WIDTH + 40, y), (x, -30), (x, HEIGHT + 30)]))
         self.note("press %d %d" % (x, y), "drag %d %d" % (ox, oy), "release")
-        self.tool("mousemove", *self.at(x, y), "mousedown", "1")
+        self.tool("mousemove", "--sync", *self.at(x, y), "mousedown", "1")
         self.taken()
-        self.tool("mousemove", *self.at(ox, oy))
+        self.tool("mousemove", "--sync", *self.at(ox, oy))
         self.seen()
         self.tool("mouseup", "1")
         self.settled()
@@ -477,7 +478,7 @@ def soak(mode, host, seconds, seed, work):
         screen = screen_size(env)
         driver = Driver(rng, panel, log, env, origin, screen)
         # Away from the window, so that nothing reacts before the first gesture.
-        driver.tool("mousemove", str(screen[0] - 1), str(screen[1] - 1))
+        driver.tool("mousemove", "--sync", str(screen[0] - 1), str(screen[1] - 1))
         driver.settled()
         end = started + seconds
         while time.monotonic() < end:
