@@ -1,0 +1,302 @@
+// The built-in fonts' strips hold only full and no coverage. A row of such
+// coverage is a bit per column, and each pixel then becomes either the
+// colour or the destination with its top byte cleared: the bits are gathered
+// from the strip first and the pixels combined from them directly, with no
+// buffer whose stores the next loads would have to wait for. Only a space's
+// columns are ever drawn over by a later piece, and a space leaves no
+// coverage, so a row's bits are just its glyphs' bits or-ed together.
+#include "draw/text_sweep.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "draw/memory_access.h"
+#include "draw/pixel_simd.h"
+#include "pixels/image.h"
+
+namespace text_rows {
+
+namespace {
+
+// Glyph columns are read for the ink bits in chunks of up to eight, each
+// inside one word of a row's bits.
+constexpr int chunkWidth = 8;
+// Words of ink bits, on the stack: every row the strip reaches at once.
+constexpr int inkWords = 512;
+
+static_assert(std::endian::native == std::endian::little, "ink rows are read by bytes");
+
+// Whether a top byte is coverage other than full or none.
+inline bool isGrey(std::uint32_t pixel) {
+    const std::uint32_t alpha = pixel >> 24;
+    return alpha != 0 && alpha != 0xFF;
+}
+
+// Bit k of the result is the ink of from[k], for k < n; `grey` is set by a
+// pixel the bits cannot hold.
+std::uint32_t inkOfPixels(const std::uint32_t* from, int n, bool& grey) {
+    std::uint32_t bits = 0;
+    for (int k = 0; k < n; ++k) {
+        grey = grey || isGrey(from[k]);
+        bits |= (from[k] >> 31) << k;
+    }
+    return bits;
+}
+
+// Bytes j and 8 + j all ones for j < n, the columns a chunk of n uses.
+struct ChunkLanes {
+    alignas(16) std::uint8_t bytes[chunkWidth + 1][16];
+};
+
+constexpr ChunkLanes makeChunkLanes() {
+    ChunkLanes t{};
+    for (int n = 0; n <= chunkWidth; ++n)
+        for (int j = 0; j < 16; ++j)
+            t.bytes[n][j] = (j & 7) < n ? 0xFF : 0;
+    return t;
+}
+
+constexpr ChunkLanes chunkLanes = makeChunkLanes();
+
+// The top bytes of eight pixels as signed 16-bit values.
+inline __m128i alphaOfEight(const std::uint32_t* from) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4));
+    return _mm_packs_epi32(_mm_srai_epi32(a, 24), _mm_srai_epi32(b, 24));
+}
+
+// The ink of the used ones of eight pixels from a (bits 0..7) and eight from
+// b (bits 8..15). Their top bytes become signed bytes, -1 for full coverage
+// and 0 for none, whose sign bits are the ink; one more than such a byte is
+// 0 or 1, so a byte of `grey` above 1 marks a pixel of other coverage.
+inline std::uint32_t inkOfTwoRows(const std::uint32_t* a, const std::uint32_t* b, __m128i used,
+                                  __m128i& grey) {
+    const __m128i alpha = _mm_and_si128(used, _mm_packs_epi16(alphaOfEight(a), alphaOfEight(b)));
+    grey = _mm_or_si128(grey, _mm_add_epi8(alpha, _mm_set1_epi8(1)));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(alpha));
+}
+
+// Where fillInk reads and writes.
+struct InkRows {
+    std::uint64_t* bits;
+    std::ptrdiff_t wordsPerRow;
+    std::int32_t left;
+    const std::uint32_t* firstRow; // the strip's first row read
+    std::ptrdiff_t stride;
+    int rows;
+    // Chunks whose source index is at most this may be read in whole.
+    std::ptrdiff_t lastChunk;
+};
+
+// All rows of one chunk of n columns from `from`, two at a time, into the
+// rows' words from `word` on, at `shift`; `pairs` words on past `word` is
+// where the pairs of rows end.
+inline void inkChunk(const std::uint32_t* from, std::ptrdiff_t stride, std::uint64_t* word,
+                     std::ptrdiff_t wordsPerRow, std::ptrdiff_t pairs, bool odd, int n, int shift,
+                     __m128i& grey) {
+    const __m128i used = _mm_load_si128(reinterpret_cast<const __m128i*>(chunkLanes.bytes[n]));
+    const std::uint64_t* const lastPair = word + pairs;
+    for (; word != lastPair; word += 2 * wordsPerRow, from += 2 * stride) {
+        const std::uint32_t ink = inkOfTwoRows(from, from + stride, used, grey);
+        word[0] |= static_cast<std::uint64_t>(ink & 0xFFu) << shift;
+        word[wordsPerRow] |= static_cast<std::uint64_t>(ink >> 8) << shift;
+    }
+    if (odd) {
+        const std::uint32_t ink = inkOfTwoRows(from, from, used, grey);
+        word[0] |= static_cast<std::uint64_t>(ink & 0xFFu) << shift;
+    }
+}
+
+// Whether no byte of what inkOfTwoRows gathered in `grey` marks a pixel.
+inline bool noGrey(__m128i grey) {
+    const __m128i over = _mm_and_si128(grey, _mm_set1_epi8(static_cast<char>(0xFE)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// A piece fillInk's loop leaves: cut into chunks that lie inside one word
+// and have at most chunkWidth columns, each read in whole where the strip
+// allows. False when a pixel has coverage the bits cannot hold.
+[[gnu::noinline]] bool inkOfPiece(const InkRows to, const Piece& piece) {
+    bool grey = false;
+    __m128i greyLanes = _mm_setzero_si128();
+    for (int k = 0; k < piece.count;) {
+        const int column = piece.first - to.left + k;
+        const int n = std::min({piece.count - k, chunkWidth, 64 - (column & 63)});
+        const std::ptrdiff_t source = piece.source + k;
+        const std::uint32_t* from = to.firstRow + source;
+        std::uint64_t* word = to.bits + (column >> 6);
+        const int shift = column & 63;
+        k += n;
+        if (source <= to.lastChunk) {
+            inkChunk(from, to.stride, word, to.wordsPerRow, (to.rows / 2) * 2 * to.wordsPerRow,
+                     (to.rows & 1) != 0, n, shift, greyLanes);
+            continue;
+        }
+        for (int r = 0; r < to.rows; ++r, from += to.stride, word += to.wordsPerRow)
+            *word |= static_cast<std::uint64_t>(inkOfPixels(from, n, grey)) << shift;
+    }
+    grey = grey || !noGrey(greyLanes);
+    return !grey;
+}
+
+// The ink of rows r0..r0 + rows - 1, row k at bits + k * wordsPerRow and bit
+// 0 at canvas column `left`; false, with the bits unusable, when some pixel
+// used has coverage other than full or none. Kept out of line: the caller's
+// values would crowd the registers the loops need.
+[[gnu::noinline]] bool fillInk(std::uint64_t* bits, int wordsPerRow, std::int32_t left,
+                               const Layout& layout, const Image& strip, int r0, int rows) {
+    const std::ptrdiff_t stride = strip.width;
+    const InkRows to{bits, wordsPerRow, left, strip.pixels + r0 * stride, stride, rows,
+                     // Whole chunks may read past a glyph but not past the strip.
+                     stride * (strip.height - r0 - rows + 1) - chunkWidth};
+    std::fill(bits, bits + static_cast<std::ptrdiff_t>(rows) * wordsPerRow, std::uint64_t{0});
+    bool binary = true;
+    __m128i greyLanes = _mm_setzero_si128();
+    const std::uint32_t* const firstRow = to.firstRow;
+    const std::ptrdiff_t lastChunk = to.lastChunk;
+    const std::ptrdiff_t pairs = (rows / 2) * 2 * static_cast<std::ptrdiff_t>(wordsPerRow);
+    const bool odd = (rows & 1) != 0;
+    const Piece* const end = layout.pieces + layout.count;
+    for (const Piece* piece = layout.pieces; piece != end; ++piece) {
+        const std::ptrdiff_t source = piece->source;
+        if (source < 0)
+            continue;
+        // Mostly a glyph is one chunk.
+        const int column = piece->first - left;
+        const int count = piece->count;
+        if (count <= chunkWidth && (column & 63) + count <= 64 && source <= lastChunk) {
+            inkChunk(firstRow + source, stride, bits + (column >> 6), wordsPerRow, pairs, odd,
+                     count, column & 63, greyLanes);
+            continue;
+        }
+        binary = inkOfPiece(to, *piece) && binary;
+    }
+    binary = binary && noGrey(greyLanes);
+    return binary;
+}
+
+// Four pixels' worth of a lane pattern for each four bits of ink: lane k
+// from the first entry where bit k is clear, from the second where it is set.
+struct InkBlocks {
+    alignas(16) std::uint32_t lanes[16][4];
+};
+
+constexpr InkBlocks makeInkBlocks(std::uint32_t clear, std::uint32_t set) {
+    InkBlocks t{};
+    for (int m = 0; m < 16; ++m)
+        for (int k = 0; k < 4; ++k)
+            t.lanes[m][k] = ((m >> k) & 1) != 0 ? set : clear;
+    return t;
+}
+
+// A pixel becomes its destination and-ed with a `kept` pattern and or-ed
+// with an `added` one. Without ink it keeps its low bytes; with ink it keeps
+// nothing under the colour pass, or its low bytes under a full top byte on
+// a row the colour pass does not reach.
+constexpr InkBlocks keptWhereInked = makeInkBlocks(~topByte, 0);
+constexpr InkBlocks keptEverywhere = makeInkBlocks(~topByte, ~topByte);
+constexpr InkBlocks fullTop = makeInkBlocks(0, topByte);
+
+// What is or-ed in on an inked pixel under the colour pass.
+void colourWhereInked(std::uint32_t colour, InkBlocks& t) {
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+    for (int m = 0; m < 16; ++m) {
+        const __m128i lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(fullTop.lanes[m]));
+        _mm_store_si128(reinterpret_cast<__m128i*>(t.lanes[m]),
+                        _mm_and_si128(_mm_srai_epi32(lanes, 31), c));
+    }
+}
+
+// `offset` is sixteen times a block's four bits of ink.
+inline __m128i inkBlock(const InkBlocks& table, std::uint32_t offset) {
+    return _mm_load_si128(
+        reinterpret_cast<const __m128i*>(reinterpret_cast<const char*>(table.lanes) + offset));
+}
+
+// Bits from bit `at` of a row of ink on, at least 25 of them (the row has a
+// spare word). A row's words are little-endian, so its bits are in byte
+// order.
+inline std::uint32_t inkFrom(const std::uint64_t* row, std::int64_t at) {
+    std::uint32_t v;
+    std::memcpy(&v, reinterpret_cast<const unsigned char*>(row) + (at >> 3), sizeof v);
+    return v >> (at & 7);
+}
+
+// Rows of n pixels from their ink bits, rowStep apart from `row` on, each
+// with wordsPerRow words of bits; the first `coloured` are under the colour
+// pass, with `inked` what an inked pixel there becomes.
+void combineInk(std::uint32_t* row, std::ptrdiff_t rowStep, const std::uint64_t* bits,
+                int wordsPerRow, int rows, int coloured, std::int64_t n, const InkBlocks& inked) {
+    for (int r = 0; r < rows; ++r, row += rowStep, bits += wordsPerRow) {
+        const InkBlocks& kept = r < coloured ? keptWhereInked : keptEverywhere;
+        const InkBlocks& added = r < coloured ? inked : fullTop;
+        std::int64_t i = 0;
+        if (n >= 4) {
+            const auto load = [](const std::uint32_t* at) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            };
+            const auto block = [&](std::uint32_t* at, __m128i d, std::uint32_t offset) {
+                const __m128i out =
+                    _mm_or_si128(_mm_and_si128(d, inkBlock(kept, offset)), inkBlock(added, offset));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at), out);
+            };
+            // Each pixel's result depends only on its own value, and doing a
+            // pixel twice gives what doing it once does. So the last few
+            // pixels are done as the row's last block of four, from pixels
+            // read before any is written.
+            const std::int64_t t = n - 4;
+            const __m128i lastPixels = load(row + t);
+            const std::uint32_t lastInk = inkFrom(bits, t);
+            for (; i + 16 <= n; i += 16) {
+                const std::uint32_t w = inkFrom(bits, i);
+                block(row + i, load(row + i), (w << 4) & 0xF0u);
+                block(row + i + 4, load(row + i + 4), w & 0xF0u);
+                block(row + i + 8, load(row + i + 8), (w >> 4) & 0xF0u);
+                block(row + i + 12, load(row + i + 12), (w >> 8) & 0xF0u);
+            }
+            for (std::uint32_t w = inkFrom(bits, i); i + 4 <= n; i += 4, w >>= 4)
+                block(row + i, load(row + i), (w << 4) & 0xF0u);
+            if ((n & 3) != 0)
+                block(row + t, lastPixels, (lastInk << 4) & 0xF0u);
+            continue;
+        }
+        for (; i < n; ++i) {
+            const std::uint32_t ink = inkFrom(bits, i) & 1u;
+            row[i] = (row[i] & kept.lanes[ink][0]) | added.lanes[ink][0];
+        }
+    }
+}
+
+} // namespace
+
+// Rows top..lastStripRow from ink bits; false, having drawn nothing, when the
+// strip has other coverage or the bits would not fit.
+bool sweepInk(const Sweep& s) {
+    const std::int64_t rows = s.lastStripRow - s.top + 1;
+    if (s.width <= 0 || rows <= 0)
+        return true;
+    // A spare word past each row's bits, for inkFrom.
+    const std::int64_t wordsPerRow = (s.width + 63) / 64 + 1;
+    if (rows * wordsPerRow > inkWords)
+        return false;
+    std::uint64_t bits[inkWords];
+    if (!fillInk(bits, static_cast<int>(wordsPerRow), s.left, s.layout, s.strip,
+                 static_cast<int>(s.top - s.at.y0), static_cast<int>(rows)))
+        return false;
+    // The colour pass reaches rows y0..bottom - 1.
+    const std::int64_t coloured =
+        s.colourPass ? std::clamp<std::int64_t>(s.at.bottom - s.top, 0, rows) : 0;
+    const bool coloursLow = coloured > 0 && (s.colour & ~topByte) != 0;
+    InkBlocks inked;
+    if (coloursLow)
+        colourWhereInked(topByte | s.colour, inked);
+    combineInk(pixelAddress(s.sink, s.left, static_cast<std::int32_t>(s.top)), s.sink.rowStep, bits,
+               static_cast<int>(wordsPerRow), static_cast<int>(rows), static_cast<int>(coloured),
+               s.width, coloursLow ? inked : fullTop);
+    return true;
+}
+
+} // namespace text_rows
