@@ -371,23 +371,44 @@ void clipRows(const Canvas& canvas, std::int64_t& first, std::int64_t& last) {
     }
 }
 
-void emitColorRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy, std::int64_t n,
-                  Color colour) {
+namespace {
+
+// A clipped run written by the loop chosen for it: directly (a fill of the
+// colour, or a copy of the source), or by the stage's own loop.
+template <bool FromArray>
+void writeRun(RunLoop loop, StageRun stage, const DirectRun& run, const std::uint32_t* src,
+              Color colour, const PixelSink& sink) {
+    if (loop == RunDirect) {
+        if constexpr (FromArray) {
+            copyDirect(run, src);
+        } else {
+            fillDirect(run, colour);
+        }
+    } else {
+        stage(run, src, colour, sink.head->param, sink.gammaTable);
+    }
+}
+
+// A run of one colour (src null) or from an array: clipped once and written
+// by its loop, or, where the list gives it none, pixel by pixel through the
+// chain.
+template <bool FromArray>
+void emitRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy,
+             const std::uint32_t* src, Color colour, std::int64_t n) {
     PixelSink& sink = canvas.sink;
     if (runsTakeFastPath(canvas)) {
         DirectRun run;
         if (!clipRun(sink, x, y, dx, dy, n, run)) {
             return;
         }
+        if constexpr (FromArray) {
+            src += run.first;
+        }
         StageRun stage = nullptr;
-        const RunLoop loop = chooseLoop<false>(sink, stage);
+        const RunLoop loop = chooseLoop<FromArray>(sink, stage);
         if (loop != RunChain) {
             canvas.runPixels[loop] += static_cast<std::uint64_t>(run.n);
-            if (loop == RunDirect) {
-                fillDirect(run, colour);
-            } else {
-                stage(run, nullptr, colour, sink.head->param, sink.gammaTable);
-            }
+            writeRun<FromArray>(loop, stage, run, src, colour, sink);
             return;
         }
         x = run.x;
@@ -395,12 +416,24 @@ void emitColorRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy
         n = run.n;
     }
     canvas.runPixels[RunChain] += static_cast<std::uint64_t>(n > 0 ? n : 0);
-    sink.colour = colour;
     for (std::int64_t i = 0; i < n; ++i) {
         sink.x = static_cast<std::int32_t>(x + i * dx);
         sink.y = static_cast<std::int32_t>(y + i * dy);
+        sink.colour = FromArray ? src[i] : colour;
         passPixelOn(sink);
     }
+}
+
+} // namespace
+
+void emitColorRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int dy, std::int64_t n,
+                  Color colour) {
+    emitRun<false>(canvas, x, y, dx, dy, nullptr, colour, n);
+}
+
+void emitSourceRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, const std::uint32_t* src,
+                   std::int64_t n) {
+    emitRun<true>(canvas, x, y, dx, 0, src, 0, n);
 }
 
 void emitColorRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_t x1,
@@ -431,43 +464,7 @@ void emitColorRect(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_
     for (std::int32_t y = top; y <= bottom; ++y) {
         run.p = pixelAddress(sink, left, y);
         run.y = y;
-        if (loop == RunDirect) {
-            fillDirect(run, colour);
-        } else {
-            stage(run, nullptr, colour, sink.head->param, sink.gammaTable);
-        }
-    }
-}
-
-void emitSourceRun(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, const std::uint32_t* src,
-                   std::int64_t n) {
-    PixelSink& sink = canvas.sink;
-    if (runsTakeFastPath(canvas)) {
-        DirectRun run;
-        if (!clipRun(sink, x, y, dx, 0, n, run)) {
-            return;
-        }
-        src += run.first;
-        StageRun stage = nullptr;
-        const RunLoop loop = chooseLoop<true>(sink, stage);
-        if (loop != RunChain) {
-            canvas.runPixels[loop] += static_cast<std::uint64_t>(run.n);
-            if (loop == RunDirect) {
-                copyDirect(run, src);
-            } else {
-                stage(run, src, 0, sink.head->param, sink.gammaTable);
-            }
-            return;
-        }
-        x = run.x;
-        n = run.n;
-    }
-    canvas.runPixels[RunChain] += static_cast<std::uint64_t>(n > 0 ? n : 0);
-    sink.y = y;
-    for (std::int64_t i = 0; i < n; ++i) {
-        sink.x = static_cast<std::int32_t>(x + i * dx);
-        sink.colour = src[i];
-        passPixelOn(sink);
+        writeRun<false>(loop, stage, run, nullptr, colour, sink);
     }
 }
 
@@ -499,12 +496,7 @@ void emitSourceRows(Canvas& canvas, std::int32_t x, std::int32_t y, int dx, int 
     for (std::int64_t k = firstRow; k < endRow; ++k) {
         run.y = static_cast<std::int32_t>(y + k * dy);
         run.p = pixelAddress(sink, run.x, run.y);
-        const std::uint32_t* row = src + k * srcStride + lo;
-        if (loop == RunDirect) {
-            copyDirect(run, row);
-        } else {
-            stage(run, row, 0, sink.head->param, sink.gammaTable);
-        }
+        writeRun<true>(loop, stage, run, src + k * srcStride + lo, 0, sink);
     }
 }
 
