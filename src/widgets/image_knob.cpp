@@ -83,12 +83,8 @@ bool sameAsCopy(const Image* image, const std::vector<Color>& copy) {
 // from its offsets, as ImageView's tiling does.
 template <class Take> void forEachBackgroundRun(const ImageView& view, int w, int h, Take take) {
     const Image& image = *view.image;
-    const auto wrap = [](int offset, int size) {
-        const int r = offset % size;
-        return r < 0 ? r + size : r;
-    };
-    const int firstX = wrap(view.srcX, image.width);
-    const int firstY = wrap(view.srcY, image.height);
+    const int firstX = wrapTileOffset(view.srcX, image.width);
+    const int firstY = wrapTileOffset(view.srcY, image.height);
     for (int y = 0; y < h; ++y) {
         const Color* row =
             image.pixels + static_cast<std::size_t>((firstY + y) % image.height) * image.width;

@@ -7,16 +7,9 @@
 
 namespace {
 
-// An offset brought into 0..size-1, so that every tile is at least one pixel
-// wide and high and the tiling always advances.
-int wrapOffset(int offset, int size) {
-    const int r = offset % size;
-    return r < 0 ? r + size : r;
-}
-
 void drawTiles(Canvas& c, const Rect& b, const Image& image, int srcX, int srcY) {
-    const int firstX = wrapOffset(srcX, image.width);
-    int sy = wrapOffset(srcY, image.height);
+    const int firstX = wrapTileOffset(srcX, image.width);
+    int sy = wrapTileOffset(srcY, image.height);
     for (int y = b.top; y < b.bottom; y += image.height - sy, sy = 0) {
         int sx = firstX;
         for (int x = b.left; x < b.right; x += image.width - sx, sx = 0)

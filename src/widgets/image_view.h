@@ -25,3 +25,11 @@ class ImageView : public View {
     std::int32_t srcX = 0;
     std::int32_t srcY = 0;
 };
+
+// A tiling offset brought into 0..size-1 (size above 0): the first tile
+// starts there, so every tile is at least one pixel wide and high and the
+// tiling always advances.
+inline int wrapTileOffset(int offset, int size) {
+    const int r = offset % size;
+    return r < 0 ? r + size : r;
+}
