@@ -4,78 +4,9 @@
 #include <bit>
 
 #include "draw/pixel_simd.h"
-
-#include "draw/pixel_math.h"
-#include "draw/pixel_op_kinds.h"
+#include "draw/stage_loops.h"
 
 namespace {
-
-// The groups of four pixels of a row a layer is drawn over: [lo, hi) from
-// the row's first group on.
-struct RowSpan {
-    std::uint32_t* row;
-    std::ptrdiff_t at;
-    int lo;
-    int hi;
-};
-
-// One layer over the spans of some rows, and over one pixel: the run loops'
-// kernel and arithmetic for its kind.
-using Spans = void (*)(const RowSpan* spans, int count, const Color* src, std::uint32_t param);
-using OnePixel = std::uint32_t (*)(std::uint32_t s, std::uint32_t d, std::uint32_t param);
-
-template <PixelOpKind K>
-void spans(const RowSpan* spans, int count, const Color* src, std::uint32_t param) {
-    pixel_simd::Params prm{};
-    if constexpr (K != OpNone) {
-        prm = pixel_simd::makeParams<K>(param);
-    }
-    for (const RowSpan* span = spans; span != spans + count; ++span) {
-        for (int x = 4 * span->lo; x < 4 * span->hi; x += 4) {
-            __m128i* at = reinterpret_cast<__m128i*>(span->row + x);
-            __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + span->at + x));
-            if constexpr (K != OpNone) {
-                r = pixel_simd::kernel<K>(r, _mm_loadu_si128(at), prm);
-            }
-            _mm_storeu_si128(at, r);
-        }
-    }
-}
-
-template <PixelOpKind K> std::uint32_t onePixel(std::uint32_t s, std::uint32_t d, std::uint32_t p) {
-    if constexpr (K == OpNone) {
-        return s;
-    } else {
-        std::uint32_t out;
-        return pixel_math::stage<K>(s, d, p, 0, 0, nullptr, out) ? out : d;
-    }
-}
-
-struct LayerLoops {
-    Spans spans = nullptr;
-    OnePixel pixel = nullptr;
-};
-
-// The kinds whose run from an array takes the vector kernel, and those that
-// add no stage; none for the others.
-LayerLoops loopsFor(int kind) {
-    if (!pixel_ops::addsStage(kind)) {
-        return {spans<OpNone>, onePixel<OpNone>};
-    }
-    switch (kind) {
-#define VORN_COPIED(kind, value, reads, colorRun, sourceRun)                                       \
-    case kind:                                                                                     \
-        if constexpr (sourceRun == RunVector) {                                                    \
-            return {spans<kind>, onePixel<kind>};                                                  \
-        } else {                                                                                   \
-            return {};                                                                             \
-        }
-        VORN_PIXEL_OP_KINDS(VORN_COPIED)
-#undef VORN_COPIED
-    default:
-        return {};
-    }
-}
 
 // Groups of four compared at a time, one bit each, and the spans the layers
 // are drawn over at a time.
@@ -93,7 +24,7 @@ void copyGroups(std::uint32_t* p, const Color* src, int n) {
 } // namespace
 
 bool copiesPixelByPixel(int kind) {
-    return loopsFor(kind).spans != nullptr;
+    return stageLoopsOf(kind).spans != nullptr;
 }
 
 // The pixels that changed in a row usually lie together (what one layer drew
@@ -106,11 +37,11 @@ void redrawCopiedLayers(std::uint32_t* pixels, std::ptrdiff_t stride, int w, int
                         const Color* under, const Color* made, const CopiedLayer* layers,
                         int count) {
     const int groupsInRow = w / 4;
-    RowSpan pending[spansAtATime];
+    GroupSpan pending[spansAtATime];
     int waiting = 0;
     const auto drawPending = [&] {
         for (int k = 0; k < count && waiting > 0; ++k) {
-            loopsFor(layers[k].kind).spans(pending, waiting, layers[k].pixels, layers[k].param);
+            stageLoopsOf(layers[k].kind).spans(pending, waiting, layers[k].pixels, layers[k].param);
         }
         waiting = 0;
     };
@@ -145,8 +76,8 @@ void redrawCopiedLayers(std::uint32_t* pixels, std::ptrdiff_t stride, int w, int
                 continue;
             }
             for (int k = 0; k < count; ++k) {
-                row[x] = loopsFor(layers[k].kind)
-                             .pixel(layers[k].pixels[at + x], row[x], layers[k].param);
+                row[x] = stageLoopsOf(layers[k].kind)
+                             .onePixel(layers[k].pixels[at + x], row[x], layers[k].param);
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "draw/canvas.h"
+#include "draw/stage_loops.h"
 
 // n pixels of one colour from (x, y), each step moving by (dx, dy), which is
 // (±1, 0) or (0, ±1).
@@ -51,13 +52,8 @@ class MaskedRowWriter {
     void write(std::int32_t x, std::int32_t y, const std::uint32_t* src, int n,
                std::uint64_t drawn);
 
-    // Writes the drawn pixels of a row already clipped to the canvas from p
-    // (n of them, room pixels of memory in the row from p on).
-    using VectorRow = void (*)(std::uint32_t* p, const std::uint32_t* src, int n, int room,
-                               std::uint64_t drawn, std::uint32_t param);
-
   private:
     Canvas& canvas;
-    VectorRow vectorRow = nullptr; // null: run by run through emitSourceRun
+    StageLoops::MaskedRow vectorRow = nullptr; // null: run by run through emitSourceRun
     RunLoop loop = RunChain;
 };
