@@ -33,7 +33,7 @@ template <PixelOpKind K> void applyStage(PixelSink& sink) {
 
 PixelOpApply applyFor(int kind) {
     switch (kind) {
-#define VORN_APPLY(kind, value, reads, colorRun, sourceRun)                                        \
+#define VORN_APPLY(kind, value, reads, colorRun, sourceRun, clearKeeps)                            \
     case kind:                                                                                     \
         return applyStage<kind>;
         VORN_PIXEL_OP_KINDS(VORN_APPLY)

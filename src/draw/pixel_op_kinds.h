@@ -16,31 +16,33 @@ enum RunLoop : int {
 inline constexpr int runLoopCount = RunCells + 1;
 
 // X(enumerator, value, reads the destination, loop for a run of one colour,
-//   loop for a run read from an array).
+//   loop for a run read from an array, a source pixel whose top byte is 0
+//   leaves the destination as it was).
 // A kind with RunChain in a column is a decision, not an omission: a test
 // draws every kind and checks that each run takes the loop named here.
 // RunFill needs a stage that neither reads the destination nor looks at the
-// coordinates; RunVector needs a kernel in pixel_simd.h.
+// coordinates; RunVector needs a kernel in pixel_simd.h. The last column
+// lets a sampler skip clear source pixels; a test checks it for every kind.
 #define VORN_PIXEL_OP_KINDS(X)                                                                     \
-    X(OpBlend, 1, true, RunVector, RunVector)                                                      \
-    X(OpAnd, 2, true, RunVector, RunVector)                                                        \
-    X(OpOr, 3, true, RunVector, RunVector)                                                         \
-    X(OpXor, 4, true, RunVector, RunVector)                                                        \
-    X(OpAddBiased, 5, true, RunVector, RunVector)                                                  \
-    X(OpSubtractBiased, 6, true, RunVector, RunVector)                                             \
-    X(OpAddBiasedDouble, 7, true, RunVector, RunVector)                                            \
-    X(OpMultiply, 8, true, RunVector, RunVector)                                                   \
-    X(OpChecker, 9, false, RunCells, RunCells)                                                     \
-    X(OpGammaMap, 10, false, RunFill, RunPerPixel)                                                 \
-    X(OpWriteAlpha, 12, true, RunVector, RunVector)                                                \
-    X(OpBlendSourceAlpha, 13, true, RunVector, RunVector)                                          \
-    X(OpBlendDestAlpha, 14, true, RunVector, RunVector)                                            \
-    X(OpColorKey, 15, false, RunFill, RunVector)
+    X(OpBlend, 1, true, RunVector, RunVector, false)                                               \
+    X(OpAnd, 2, true, RunVector, RunVector, false)                                                 \
+    X(OpOr, 3, true, RunVector, RunVector, false)                                                  \
+    X(OpXor, 4, true, RunVector, RunVector, false)                                                 \
+    X(OpAddBiased, 5, true, RunVector, RunVector, false)                                           \
+    X(OpSubtractBiased, 6, true, RunVector, RunVector, false)                                      \
+    X(OpAddBiasedDouble, 7, true, RunVector, RunVector, false)                                     \
+    X(OpMultiply, 8, true, RunVector, RunVector, false)                                            \
+    X(OpChecker, 9, false, RunCells, RunCells, false)                                              \
+    X(OpGammaMap, 10, false, RunFill, RunPerPixel, false)                                          \
+    X(OpWriteAlpha, 12, true, RunVector, RunVector, false)                                         \
+    X(OpBlendSourceAlpha, 13, true, RunVector, RunVector, true)                                    \
+    X(OpBlendDestAlpha, 14, true, RunVector, RunVector, false)                                     \
+    X(OpColorKey, 15, false, RunFill, RunVector, false)
 
 // Values 0 and 11 and everything above 15 add no stage.
 enum PixelOpKind : int {
     OpNone = 0,
-#define VORN_ENUMERATOR(kind, value, reads, colorRun, sourceRun) kind = value,
+#define VORN_ENUMERATOR(kind, value, reads, colorRun, sourceRun, clearKeeps) kind = value,
     VORN_PIXEL_OP_KINDS(VORN_ENUMERATOR)
 #undef VORN_ENUMERATOR
 };
@@ -49,7 +51,7 @@ namespace pixel_ops {
 
 // Every kind that adds a stage, in order of value.
 inline constexpr PixelOpKind allKinds[] = {
-#define VORN_KIND(kind, value, reads, colorRun, sourceRun) kind,
+#define VORN_KIND(kind, value, reads, colorRun, sourceRun, clearKeeps) kind,
     VORN_PIXEL_OP_KINDS(VORN_KIND)
 #undef VORN_KIND
 };
@@ -57,7 +59,7 @@ inline constexpr PixelOpKind allKinds[] = {
 // Whether pushOp(kind, ...) adds a stage: only for the listed kinds.
 constexpr bool addsStage(int kind) {
     switch (kind) {
-#define VORN_ADDS(kind, value, reads, colorRun, sourceRun) case kind:
+#define VORN_ADDS(kind, value, reads, colorRun, sourceRun, clearKeeps) case kind:
         VORN_PIXEL_OP_KINDS(VORN_ADDS)
 #undef VORN_ADDS
         return true;
@@ -68,7 +70,7 @@ constexpr bool addsStage(int kind) {
 
 constexpr bool readsDestination(PixelOpKind k) {
     switch (k) {
-#define VORN_READS(kind, value, reads, colorRun, sourceRun)                                        \
+#define VORN_READS(kind, value, reads, colorRun, sourceRun, clearKeeps)                            \
     case kind:                                                                                     \
         return reads;
         VORN_PIXEL_OP_KINDS(VORN_READS)
@@ -80,7 +82,7 @@ constexpr bool readsDestination(PixelOpKind k) {
 
 constexpr RunLoop colorRunLoop(PixelOpKind k) {
     switch (k) {
-#define VORN_COLOR_RUN(kind, value, reads, colorRun, sourceRun)                                    \
+#define VORN_COLOR_RUN(kind, value, reads, colorRun, sourceRun, clearKeeps)                        \
     case kind:                                                                                     \
         return colorRun;
         VORN_PIXEL_OP_KINDS(VORN_COLOR_RUN)
@@ -92,13 +94,25 @@ constexpr RunLoop colorRunLoop(PixelOpKind k) {
 
 constexpr RunLoop sourceRunLoop(PixelOpKind k) {
     switch (k) {
-#define VORN_SOURCE_RUN(kind, value, reads, colorRun, sourceRun)                                   \
+#define VORN_SOURCE_RUN(kind, value, reads, colorRun, sourceRun, clearKeeps)                       \
     case kind:                                                                                     \
         return sourceRun;
         VORN_PIXEL_OP_KINDS(VORN_SOURCE_RUN)
 #undef VORN_SOURCE_RUN
     default:
         return RunChain;
+    }
+}
+
+constexpr bool clearSourceKeepsDestination(PixelOpKind k) {
+    switch (k) {
+#define VORN_CLEAR_KEEPS(kind, value, reads, colorRun, sourceRun, clearKeeps)                      \
+    case kind:                                                                                     \
+        return clearKeeps;
+        VORN_PIXEL_OP_KINDS(VORN_CLEAR_KEEPS)
+#undef VORN_CLEAR_KEEPS
+    default:
+        return false;
     }
 }
 

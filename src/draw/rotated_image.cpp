@@ -86,6 +86,8 @@ struct PixelSource {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row.iy + j), iy);
     }
 
+    static bool clearAt(const BlockRow&, int) { return false; }
+
     __m128 blend(const BlockRow& row, int j, const bilinear_simd::Weights& w) const {
         const Color* p = pixels + static_cast<std::ptrdiff_t>(row.iy[j]) * stride + row.ix[j];
         return bilinear_simd::blendPixels(p, stride, w);
@@ -100,11 +102,14 @@ constexpr std::int64_t maxConvertedPixels = std::int64_t{1} << 22;
 // converted on the stack.
 constexpr int localPixels = 42 * 42;
 
-// The source as converted blocks.
+// The source as converted blocks. Where the blocks say which are clear, a
+// point in a clear block is left out, its sample's top byte being 0: that
+// is only for a stage under which such a pixel leaves its destination.
 class BlockSource {
   public:
-    explicit BlockSource(const rotation::SourceBlocks& blocks)
-        : blocks(blocks), left(_mm_set1_ps(static_cast<float>(blocks.left))),
+    BlockSource(const rotation::SourceBlocks& blocks, bool skipClear)
+        : blocks(blocks), clear(skipClear ? blocks.clear : nullptr),
+          left(_mm_set1_ps(static_cast<float>(blocks.left))),
           top(_mm_set1_ps(static_cast<float>(blocks.top))),
           stride(_mm_set1_ps(static_cast<float>(blocks.stride))) {}
 
@@ -113,6 +118,10 @@ class BlockSource {
     void place(__m128i, __m128i, __m128 ix, __m128 iy, BlockRow& row, int j) const {
         const __m128 at = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(iy, top), stride), _mm_sub_ps(ix, left));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row.at + j), _mm_cvttps_epi32(at));
+    }
+
+    bool clearAt(const BlockRow& row, int j) const {
+        return clear != nullptr && clear[row.at[j]] != 0;
     }
 
     __m128 blend(const BlockRow& row, int j, const bilinear_simd::Weights& w) const {
@@ -125,6 +134,7 @@ class BlockSource {
 
   private:
     rotation::SourceBlocks blocks;
+    const std::uint8_t* clear;
     __m128 left;
     __m128 top;
     __m128 stride;
@@ -172,13 +182,19 @@ std::uint64_t mapBlockRow(const Mapping& map, const Bounds& bounds, const Column
     return mask;
 }
 
-// Samples the drawn columns of a mapped block row into its colours.
+// Samples the drawn columns of a mapped block row into its colours; returns
+// the columns still drawn, those the source leaves out taken away.
 template <class Source>
-void sampleColumns(BlockRow& row, std::uint64_t columns, const Source& source) {
+std::uint64_t sampleColumns(BlockRow& row, std::uint64_t columns, const Source& source) {
     const __m128 one = _mm_set1_ps(1.0f);
+    std::uint64_t drawn = columns;
     while (columns != 0) {
         const int j = std::countr_zero(columns);
         columns &= columns - 1;
+        if (source.clearAt(row, j)) {
+            drawn &= ~(std::uint64_t{1} << j);
+            continue;
+        }
         const __m128 fx = _mm_set1_ps(row.fx[j]);
         const __m128 fy = _mm_set1_ps(row.fy[j]);
         const bilinear_simd::Weights w{_mm_sub_ps(one, fx), fx, _mm_sub_ps(one, fy), fy};
@@ -186,6 +202,7 @@ void sampleColumns(BlockRow& row, std::uint64_t columns, const Source& source) {
         row.colours[j] =
             static_cast<Color>(_mm_cvtsi128_si32(bilinear_simd::packColors(c, c, c, c)));
     }
+    return drawn;
 }
 
 // Blocks of columns sampled row by row, the drawn pixels of each block row
@@ -217,13 +234,13 @@ void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* span
                 }
             }
             const float ry = static_cast<float>(n) - map.halfH;
-            const std::uint64_t drawn =
+            const std::uint64_t mapped =
                 mapBlockRow(map, bounds, terms, static_cast<int>(first - blockM),
                             static_cast<int>(end - blockM), ry, source, points);
+            const std::uint64_t drawn = mapped != 0 ? sampleColumns(points, mapped, source) : 0;
             if (drawn == 0) {
                 continue;
             }
-            sampleColumns(points, drawn, source);
             // Only the columns from the first drawn one to the last.
             const int from = std::countr_zero(drawn);
             const int to = blockColumns - std::countl_zero(drawn);
@@ -290,9 +307,12 @@ void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& can
     if (reach.monotonic) {
         narrowToReach(map, box, origins);
     }
+    // Under a stage that a clear pixel leaves alone, only the blocks and
+    // points with some opacity need a visit.
     const PixelOp* head = canvas.sink.head;
-    if (head != nullptr && head->next == nullptr && head->kind == OpBlendSourceAlpha &&
-        !origins.empty() &&
+    const bool skipClear = head != nullptr && head->next == nullptr &&
+                           pixel_ops::clearSourceKeepsDestination(head->kind);
+    if (skipClear && !origins.empty() &&
         !(kept != nullptr ? narrowToOpaque(kept->opaque(), origins)
                           : narrowToOpaqueBlocks(image, origins))) {
         return;
@@ -307,7 +327,7 @@ void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& can
     const std::int64_t limit = std::min(boxPixels, maxConvertedPixels);
     rotation::SourceBlocks blocks;
     if (kept != nullptr && kept->blocksOf(origins, limit, blocks)) {
-        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks));
+        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks, skipClear));
     } else if (kept == nullptr && origins.pixels() <= limit) {
         rotation::Fractions local[localPixels];
         rotation::FractionStore wide;
@@ -316,8 +336,19 @@ void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& can
             fractions = wide.hold(static_cast<std::size_t>(origins.pixels()));
         }
         rotation::convertBlocks(image.pixels, image.width, origins, fractions);
-        blocks = {fractions, origins.x0, origins.y0, origins.x1 - origins.x0 + 2};
-        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks));
+        std::uint8_t localClear[localPixels];
+        std::vector<std::uint8_t> wideClear;
+        std::uint8_t* clear = nullptr;
+        if (skipClear) {
+            clear = localClear;
+            if (origins.pixels() > localPixels) {
+                wideClear.resize(static_cast<std::size_t>(origins.pixels()));
+                clear = wideClear.data();
+            }
+            rotation::markClearBlocks(image.pixels, image.width, origins, clear);
+        }
+        blocks = {fractions, origins.x0, origins.y0, origins.x1 - origins.x0 + 2, clear};
+        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks, skipClear));
     } else {
         drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas,
                      PixelSource{image.pixels, image.width});

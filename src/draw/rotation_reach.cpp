@@ -94,9 +94,9 @@ bool narrowToOpaque(const OpaqueBounds& opaque, Origins& o) {
     return true;
 }
 
-// Under a lone OpBlendSourceAlpha a sample whose top byte is 0 mixes the
-// destination with weight 0 and writes it back unchanged, and a block whose
-// four top bytes are 0 gives exactly such a sample. Narrows the origins to
+// Under a lone stage that a clear source pixel leaves alone (OpBlendSourceAlpha
+// mixes with weight 0 and writes the destination back unchanged), a block
+// whose four top bytes are 0 gives exactly such a sample. Narrows the origins to
 // the blocks with some top byte set; false when none has one.
 bool narrowToOpaqueBlocks(const Image& image, Origins& o) {
     return narrowToOpaque(

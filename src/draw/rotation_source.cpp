@@ -111,6 +111,20 @@ void convertBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
     }
 }
 
+void markClearBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
+                     std::uint8_t* clear) {
+    const int width = o.x1 - o.x0 + 2;
+    for (int y = o.y0; y <= o.y1; ++y) {
+        const Color* row = pixels + static_cast<std::ptrdiff_t>(y) * stride + o.x0;
+        const Color* below = row + stride;
+        for (int i = 0; i + 1 < width; ++i) {
+            clear[i] = ((row[i] | row[i + 1] | below[i] | below[i + 1]) >> 24) == 0;
+        }
+        clear[width - 1] = 0;
+        clear += width;
+    }
+}
+
 } // namespace rotation
 
 void RotationSource::follow(const Image& image) {
@@ -145,9 +159,11 @@ bool RotationSource::blocksOf(const rotation::Origins& o, std::int64_t limit,
         const auto count = static_cast<std::size_t>(wanted.pixels());
         fractions = store.hold(count);
         rotation::convertBlocks(pixels.data(), width, wanted, fractions);
+        clearBlocks.resize(count);
+        rotation::markClearBlocks(pixels.data(), width, wanted, clearBlocks.data());
         region = wanted;
         converted = true;
     }
-    out = {fractions, region.x0, region.y0, region.x1 - region.x0 + 2};
+    out = {fractions, region.x0, region.y0, region.x1 - region.x0 + 2, clearBlocks.data()};
     return true;
 }

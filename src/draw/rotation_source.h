@@ -48,18 +48,26 @@ class FractionStore {
 };
 
 // The converted pixels of the origins' blocks, rows of `stride` pixels from
-// pixel (left, top) on.
+// pixel (left, top) on, and, where known, which blocks are clear: `clear`
+// holds a byte for each origin, in the same places, set when all four
+// pixels of its block have a top byte of 0.
 struct SourceBlocks {
     const Fractions* fractions;
     int left;
     int top;
     int stride;
+    const std::uint8_t* clear;
 };
 
 // Converts the pixels of the origins' blocks (o.pixels() of them) of an
 // image whose rows are `stride` pixels apart.
 void convertBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
                    Fractions* fractions);
+
+// Marks the origins' clear blocks (o.pixels() bytes, laid out as the
+// fractions are) of an image whose rows are `stride` pixels apart.
+void markClearBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
+                     std::uint8_t* clear);
 
 // The smallest and largest row and column of the pixels whose top byte is set.
 struct OpaqueBounds {
@@ -103,4 +111,5 @@ class RotationSource {
     rotation::Origins region = {};
     rotation::FractionStore store;
     rotation::Fractions* fractions = nullptr;
+    std::vector<std::uint8_t> clearBlocks;
 };

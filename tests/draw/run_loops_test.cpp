@@ -143,4 +143,30 @@ TEST(RunLoops, TheChainKnowsEveryListedKindAndNoOther) {
     }
 }
 
+// A kind marked as leaving its destination under a clear source lets the
+// turned-image sampler skip clear blocks altogether, so the chain itself
+// must show it: any source with a top byte of 0, over any destination.
+TEST(RunLoops, AClearSourceLeavesTheDestinationUnderTheKindsMarkedSo) {
+    int marked = 0;
+    for (PixelOpKind kind : pixel_ops::allKinds) {
+        if (!pixel_ops::clearSourceKeepsDestination(kind)) {
+            continue;
+        }
+        ++marked;
+        Rng r(static_cast<std::uint64_t>(kind));
+        for (int i = 0; i < 20000; ++i) {
+            const std::uint32_t before = r.next() ^ (r.next() << 16);
+            const std::uint32_t clear = (r.next() ^ (r.next() << 16)) & 0x00FFFFFFu;
+            std::uint32_t pixel = before;
+            MemoryCanvas canvas(1, 1, &pixel);
+            canvas.fastPaths = false;
+            canvas.beginDraw();
+            canvas.pushOp(kind, r.next());
+            canvas.putPixel(0, 0, i == 0 ? 0u : clear);
+            ASSERT_EQ(pixel, before) << "kind " << kind << std::hex << " source " << clear;
+        }
+    }
+    EXPECT_GE(marked, 1);
+}
+
 } // namespace
