@@ -56,64 +56,42 @@ inline constexpr PixelOpKind allKinds[] = {
 #undef VORN_KIND
 };
 
+// A kind's entry in the list; a value the list does not name adds no stage.
+struct KindEntry {
+    bool addsStage;
+    bool readsDestination;
+    RunLoop colorRun;
+    RunLoop sourceRun;
+    bool clearSourceKeepsDestination;
+};
+
+constexpr KindEntry entryOf(int kind) {
+    switch (kind) {
+#define VORN_ENTRY(kind, value, reads, colorRun, sourceRun, clearKeeps)                            \
+    case kind:                                                                                     \
+        return {true, reads, colorRun, sourceRun, clearKeeps};
+        VORN_PIXEL_OP_KINDS(VORN_ENTRY)
+#undef VORN_ENTRY
+    default:
+        return {false, false, RunChain, RunChain, false};
+    }
+}
+
 // Whether pushOp(kind, ...) adds a stage: only for the listed kinds.
 constexpr bool addsStage(int kind) {
-    switch (kind) {
-#define VORN_ADDS(kind, value, reads, colorRun, sourceRun, clearKeeps) case kind:
-        VORN_PIXEL_OP_KINDS(VORN_ADDS)
-#undef VORN_ADDS
-        return true;
-    default:
-        return false;
-    }
+    return entryOf(kind).addsStage;
 }
-
 constexpr bool readsDestination(PixelOpKind k) {
-    switch (k) {
-#define VORN_READS(kind, value, reads, colorRun, sourceRun, clearKeeps)                            \
-    case kind:                                                                                     \
-        return reads;
-        VORN_PIXEL_OP_KINDS(VORN_READS)
-#undef VORN_READS
-    default:
-        return false;
-    }
+    return entryOf(k).readsDestination;
 }
-
 constexpr RunLoop colorRunLoop(PixelOpKind k) {
-    switch (k) {
-#define VORN_COLOR_RUN(kind, value, reads, colorRun, sourceRun, clearKeeps)                        \
-    case kind:                                                                                     \
-        return colorRun;
-        VORN_PIXEL_OP_KINDS(VORN_COLOR_RUN)
-#undef VORN_COLOR_RUN
-    default:
-        return RunChain;
-    }
+    return entryOf(k).colorRun;
 }
-
 constexpr RunLoop sourceRunLoop(PixelOpKind k) {
-    switch (k) {
-#define VORN_SOURCE_RUN(kind, value, reads, colorRun, sourceRun, clearKeeps)                       \
-    case kind:                                                                                     \
-        return sourceRun;
-        VORN_PIXEL_OP_KINDS(VORN_SOURCE_RUN)
-#undef VORN_SOURCE_RUN
-    default:
-        return RunChain;
-    }
+    return entryOf(k).sourceRun;
 }
-
 constexpr bool clearSourceKeepsDestination(PixelOpKind k) {
-    switch (k) {
-#define VORN_CLEAR_KEEPS(kind, value, reads, colorRun, sourceRun, clearKeeps)                      \
-    case kind:                                                                                     \
-        return clearKeeps;
-        VORN_PIXEL_OP_KINDS(VORN_CLEAR_KEEPS)
-#undef VORN_CLEAR_KEEPS
-    default:
-        return false;
-    }
+    return entryOf(k).clearSourceKeepsDestination;
 }
 
 } // namespace pixel_ops
