@@ -28,11 +28,11 @@ bool copiesPixelByPixel(int kind) {
 }
 
 // The pixels that changed in a row usually lie together (what one layer drew
-// over the rectangle), so each run of up to 64 groups of a row is compared,
-// the groups before its first changed one and after its last take what the
-// layers made, and the layers are drawn over all the groups between: a pixel
-// among them that did not change gets what the layers made of it then. The
-// spans of many rows are handed to each layer at once.
+// over the rectangle), so each run of up to 64 groups of a row is compared a
+// group of four at a time: the layers are drawn over each run of changed
+// groups, where a pixel that did not change gets what the layers made of it
+// then, and the groups between runs take what the layers made. The spans of
+// many rows are handed to each layer at once.
 void redrawCopiedLayers(std::uint32_t* pixels, std::ptrdiff_t stride, int w, int h,
                         const Color* under, const Color* made, const CopiedLayer* layers,
                         int count) {
@@ -59,16 +59,21 @@ void redrawCopiedLayers(std::uint32_t* pixels, std::ptrdiff_t stride, int w, int
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + at + x)));
                 changed |= static_cast<std::uint64_t>(_mm_movemask_epi8(same) != 0xFFFF) << g;
             }
-            const int lo = changed == 0 ? n : std::countr_zero(changed);
-            const int hi = changed == 0 ? n : maskGroups - std::countl_zero(changed);
-            copyGroups(row + x0, made + at + x0, lo);
-            copyGroups(row + x0 + 4 * hi, made + at + x0 + 4 * hi, n - hi);
-            if (lo < hi) {
+            // Each run of changed groups is drawn over; the groups between
+            // runs take what the layers made.
+            int done = 0;
+            while (changed != 0) {
+                const int lo = std::countr_zero(changed);
+                const int hi = lo + std::countr_one(changed >> lo);
+                copyGroups(row + x0 + 4 * done, made + at + x0 + 4 * done, lo - done);
                 pending[waiting++] = {row, at, first + lo, first + hi};
                 if (waiting == spansAtATime) {
                     drawPending();
                 }
+                done = hi;
+                changed = hi >= maskGroups ? 0 : changed >> hi << hi;
             }
+            copyGroups(row + x0 + 4 * done, made + at + x0 + 4 * done, n - done);
         }
         for (int x = 4 * groupsInRow; x < w; ++x) {
             if (row[x] == under[at + x]) {
