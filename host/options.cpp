@@ -33,6 +33,8 @@ void printUsage() {
                 "  --log FILE         write every call between editor and synthesizer here\n"
                 "  --seconds N        quit by itself after N seconds\n"
                 "  --title TEXT       title of the host's window (default vorn-host)\n"
+                "  --sweep INDEX      in a window: the host automates parameter INDEX, every\n"
+                "                     100 ms an eighth higher, from 0 to 1 and from 0 again\n"
                 "  --snapshot OUT.png run the editor without a display and write its screen\n"
                 "  --script FILE      with --snapshot: replay the input and synthesizer events\n"
                 "                     in FILE first\n"
@@ -216,7 +218,7 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
         const bool known = option == "--programs" || option == "--wave" || option == "--log" ||
                            option == "--seconds" || option == "--snapshot" ||
                            option == "--script" || option == "--views" || option == "--title" ||
-                           option == "--force-result" || option == "--steps";
+                           option == "--force-result" || option == "--steps" || option == "--sweep";
         if (!known) {
             error = "unknown option " + option + " (vorn-host --help lists the options)";
             return false;
@@ -247,6 +249,12 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
         } else if (option == "--steps") {
             if (!parseSteps(value, options.settings, error))
                 return false;
+        } else if (option == "--sweep") {
+            if (!parseWhole(value, 0, ParameterCount - 1, options.sweepParameter)) {
+                error = "--sweep: INDEX must be a parameter from 0 to " +
+                        std::to_string(ParameterCount - 1) + ", not " + value;
+                return false;
+            }
         } else {
             char* end = nullptr;
             options.seconds = std::strtod(value.c_str(), &end);
@@ -258,6 +266,11 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
     }
     if (!options.scriptPath.empty() && options.snapshotPath.empty()) {
         error = "--script replays only into a snapshot; add --snapshot OUT.png";
+        return false;
+    }
+    if (options.sweepParameter >= 0 && !options.snapshotPath.empty()) {
+        error = "--sweep automates in a window; a snapshot's script automates with automate INDEX "
+                "VALUE";
         return false;
     }
     if (!options.viewsPath.empty() && options.snapshotPath.empty()) {

@@ -14,6 +14,8 @@ struct HostOptions {
     std::string scriptPath;
     // Non-empty: with the final snapshot, write the view tree here.
     std::string viewsPath;
+    // In a window: the parameter the host automates all the time, -1 none.
+    int sweepParameter = -1;
     // Title of the host's window.
     std::string title = "vorn-host";
     bool help = false;

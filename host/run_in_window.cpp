@@ -11,6 +11,9 @@ namespace {
 
 // How often the synthesizer idles its editor.
 constexpr std::chrono::milliseconds IdlePeriod(10);
+// --sweep: one step of the automation every this many idles, in eighths.
+constexpr int IdlesPerSweepStep = 10;
+constexpr int SweepSteps = 8;
 
 // Beside the program, so that a run from a checkout writes into its build
 // folder rather than wherever it was started.
@@ -43,11 +46,18 @@ int runInWindow(const HostOptions& options, ReferenceSynth& synth) {
     const Clock::time_point start = Clock::now();
     const auto limit = std::chrono::duration<double>(options.seconds);
     Clock::time_point nextIdle = start;
+    int idles = 0;
     while (window->handleEvents()) {
         const Clock::time_point now = Clock::now();
         if (options.seconds > 0 && now - start >= limit)
             break;
         if (now >= nextIdle) {
+            if (options.sweepParameter >= 0 && idles % IdlesPerSweepStep == 0) {
+                const int step = idles / IdlesPerSweepStep % (SweepSteps + 1);
+                synth.automateParameter(options.sweepParameter,
+                                        static_cast<float>(step) / SweepSteps);
+            }
+            ++idles;
             synth.idleEditor();
             nextIdle += IdlePeriod;
             if (nextIdle < now)

@@ -51,6 +51,7 @@ Label* makeItem(int i, const char* text) {
 
 void ChoiceListBuilder::popupChanged(ViewContext*, PopupButton* button) {
     if (!button->focused) {
+        editor->accessiblePanel.noteList(button, AccChangeHidden);
         button->setPopup(nullptr);
         return;
     }
@@ -97,4 +98,5 @@ void ChoiceListBuilder::popupChanged(ViewContext*, PopupButton* button) {
         }
         list->adoptChild(makeItem(i, text));
     }
+    editor->accessiblePanel.noteList(button, AccChangeShown);
 }

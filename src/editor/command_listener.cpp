@@ -9,8 +9,6 @@
 
 #include "editor/status_message.h"
 #include "editor/synth_editor.h"
-#include "widgets/bevel.h"
-#include "widgets/label.h"
 
 namespace {
 
@@ -35,14 +33,6 @@ int steppedProgram(int program, unsigned step) {
 // Applies the current program again, as after a load.
 void reselect(const SynthCalls& synth) {
     synth.selectProgram(synth.getProgramIndex());
-}
-
-void showStatus(SynthEditor& editor, const StatusMessage& message) {
-    if (!editor.infoBox)
-        return;
-    editor.infoLine1->setText(message.line1.c_str());
-    editor.infoLine2->setText(message.line2.c_str());
-    editor.infoBox->dirty = true;
 }
 
 } // namespace
@@ -125,5 +115,5 @@ void CommandListener::valueChanged(ViewContext*, Control* control) {
     default:
         return;
     }
-    showStatus(e, message);
+    e.showInfo(message.line1.c_str(), message.line2.c_str());
 }

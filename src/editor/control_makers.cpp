@@ -157,5 +157,7 @@ void SynthEditor::addOptionToggle(View* parent, const char* text, int x, int y, 
     addCaptionLabel(parent, text, {x + 16, y, x + 140, y + rowHeight})->hAlign = 0;
     ToggleButton* toggle =
         addSwitchButton(parent, {x, y, x + rowHeight, y + rowHeight}, &optionListener, option);
+    if (option >= 0 && option < optionCount)
+        optionCaptions[option] = text;
     toggle->setValue(static_cast<float>(synthCalls.vendorCommand(CmdGetOption, option)));
 }

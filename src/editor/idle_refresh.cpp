@@ -4,6 +4,7 @@
 // nothing changed asks the three questions and touches nothing.
 #include <cstdio>
 
+#include "editor/command_listener.h"
 #include "editor/synth_editor.h"
 #include "widgets/label.h"
 #include "widgets/popup_button.h"
@@ -24,6 +25,7 @@ void SynthEditor::refreshVoices() {
         std::snprintf(text, sizeof text, "%d", count);
         voicesLabel->setText(text);
         lastVoiceCount = count;
+        accessiblePanel.note(AccChangeName, accessibleVoicesId);
     }
     const bool highlight = synthCalls.vendorCommand(CmdVoiceHighlight, 0) != 0;
     const Color color = highlight ? voicesHighlightColor : voicesNormalColor;
@@ -52,5 +54,6 @@ void SynthEditor::refreshProgram() {
             programNameLabel->dirty = true;
         }
         programSelector->dirty = true;
+        accessiblePanel.note(AccChangeValue, accessibleCommandId(HcSelectProgram));
     }
 }

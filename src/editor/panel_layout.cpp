@@ -191,11 +191,15 @@ void SynthEditor::buildHeader(View* background) {
 void SynthEditor::showPage(int page) {
     const int old = currentPage & 3;
     currentPage = old;
+    accessiblePanel.noteItemsUnder(pages[old], AccChangeHidden);
     pages[old]->hide();
     markTab(pageTabs[old], false);
     currentPage = page & 3;
     pages[currentPage]->show();
     markTab(pageTabs[currentPage], true);
+    accessiblePanel.noteItemsUnder(pages[currentPage], AccChangeShown);
+    accessiblePanel.note(AccChangeState, accessiblePageTabId(old));
+    accessiblePanel.note(AccChangeState, accessiblePageTabId(currentPage));
 }
 
 void PageTabListener::valueChanged(ViewContext*, Control* tab) {

@@ -5,6 +5,16 @@
 #include "widgets/label.h"
 #include "widgets/popup_button.h"
 
+void SynthEditor::showInfo(const char* line1, const char* line2) {
+    if (!infoBox)
+        return;
+    infoLine1->setText(line1);
+    infoLine2->setText(line2);
+    infoBox->dirty = true;
+    accessiblePanel.note(AccChangeName, accessibleInfoLineId(1));
+    accessiblePanel.note(AccChangeName, accessibleInfoLineId(2));
+}
+
 bool SynthEditor::isChoice(const Control* control) {
     return dynamic_cast<const PopupButton*>(control) != nullptr;
 }
@@ -30,6 +40,7 @@ void SynthEditor::setParameter(int index, float value) {
         control->setValue(value);
     if (Label* label = valueLabels[index])
         label->setText(synthCalls.readParameterDisplay(index).chars);
+    accessiblePanel.noteParameter(index);
 }
 
 // A choice holds an item index, which the synthesizer wants as a fraction of
@@ -44,22 +55,18 @@ void ParameterListener::valueChanged(ViewContext*, Control* control) {
     if (SynthEditor::isChoice(control) && steps >= 3)
         value = value / static_cast<float>(steps - 1);
     calls.changeParameter(index, value);
+    editor->accessiblePanel.noteParameter(index);
     const SynthText name = calls.readParameterName(index);
     const SynthText display = calls.readParameterDisplay(index);
-    if (editor->infoBox) {
-        editor->infoLine1->setText(name.chars);
-        editor->infoLine2->setText(display.chars);
-        editor->infoBox->dirty = true;
-    }
+    editor->showInfo(name.chars, display.chars);
 }
 
 void OptionListener::valueChanged(ViewContext*, Control* control) {
     SynthCalls& calls = editor->synthCalls;
     OptionStateRecord state = {control->getValue() > 0.5f ? 1 : 0, control->tag};
     calls.vendorCommand(CmdSetOption, reinterpret_cast<std::intptr_t>(&state));
-    if (editor->infoBox) {
-        editor->infoLine1->setText(calls.optionName(state.option).chars);
-        editor->infoLine2->setText(state.enabled ? "Enabled" : "Disabled");
-        editor->infoBox->dirty = true;
-    }
+    editor->accessiblePanel.note(AccChangeState, accessibleOptionId(control->tag));
+    if (editor->infoBox)
+        editor->showInfo(calls.optionName(state.option).chars,
+                         state.enabled ? "Enabled" : "Disabled");
 }

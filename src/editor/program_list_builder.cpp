@@ -32,6 +32,7 @@ Label* makeItem(int program, const char* name) {
 
 void ProgramListBuilder::popupChanged(ViewContext*, PopupButton* button) {
     if (!button->focused) {
+        editor->accessiblePanel.noteList(button, AccChangeHidden);
         button->setPopup(nullptr);
         return;
     }
@@ -56,4 +57,5 @@ void ProgramListBuilder::popupChanged(ViewContext*, PopupButton* button) {
     // Read afresh at every opening, so the names are always the current ones.
     for (int i = 0; i < programCount; ++i)
         list->adoptChild(makeItem(i, editor->synthCalls.readProgramNameAt(0, i).chars));
+    editor->accessiblePanel.noteList(button, AccChangeShown);
 }

@@ -43,6 +43,8 @@ bool SynthEditor::open(void* parentWindow) {
     systemWindow = parentWindow;
     const Rect bounds = {0, 0, rect.right, rect.bottom};
     rootView = new View(&bounds, parentWindow, &rootOwner);
+    if (rootView->window)
+        rootView->window->accessibleTree = &accessiblePanel;
     buildPanel(rootView);
     // The new voice label starts at "0": the first idle writes the count into
     // it even when the count is what it was when the editor was closed.
@@ -55,6 +57,9 @@ bool SynthEditor::open(void* parentWindow) {
 }
 
 void SynthEditor::close() {
+    // Nothing may ask about the panel while it goes.
+    if (rootView && rootView->window)
+        rootView->window->accessibleTree = nullptr;
     clearBindings();
     // Forgotten before it goes, so nothing reached while the tree is torn
     // down sees a half-destroyed panel.

@@ -2,6 +2,7 @@
 // pages and the listeners through which the panel's controls report.
 #pragma once
 
+#include "editor/accessible_panel.h"
 #include "editor/editor_base.h"
 #include "editor/listeners.h"
 #include "pixels/color.h"
@@ -18,6 +19,8 @@ constexpr int pageCount = 4;
 // The panel binds parameters 0 to 105, so its tables have one entry for each,
 // whatever count the synthesizer reports.
 constexpr int parameterTableSize = 106;
+// The global options, 0 to 5, which the control page switches.
+constexpr int optionCount = 6;
 // The width of captions, sliders and choices.
 constexpr int standardWidth = 80;
 
@@ -64,6 +67,8 @@ class SynthEditor : public EditorBase {
     void addOptionToggle(View* parent, const char* text, int x, int y, int option);
     static void setButtonColors(PushButton* button, Color color, Color frameColor,
                                 Color captionColor);
+    // Shows the two texts in the info box, when there is one.
+    void showInfo(const char* line1, const char* line2);
 
     Control** controls = nullptr;
     Label** valueLabels = nullptr;
@@ -74,6 +79,8 @@ class SynthEditor : public EditorBase {
     Label* programNumberLabel = nullptr;
     Label* programNameLabel = nullptr;
     PopupButton* programSelector = nullptr;
+    // The option switches' captions, from the page tables.
+    const char* optionCaptions[optionCount] = {};
     Panel* pages[pageCount] = {};
     PushButton* pageTabs[pageCount] = {};
     int currentPage = 0;
@@ -88,6 +95,9 @@ class SynthEditor : public EditorBase {
     PageTabListener pageTabListener;
     ChoiceListBuilder choiceListBuilder;
     ProgramListBuilder programListBuilder;
+    // What the panel's window tells assistive technology. A member, so the
+    // virtual table the synthesizer calls stays as it is.
+    AccessiblePanel accessiblePanel{this};
 
   private:
     void clearBindings();

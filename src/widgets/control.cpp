@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "widgets/scoped_retain.h"
+
 Control::Control(const Rect* bounds, ControlListener* listener, int tag, int steps)
     : View(bounds, nullptr, nullptr), steps(steps), tag(tag), listener(listener) {}
 
@@ -43,6 +45,25 @@ void Control::notify(ViewContext* ctx) {
 void Control::notifyIfChanged(ViewContext* ctx) {
     if (valueHasChanged())
         notify(ctx);
+}
+
+// The control may be dropped by its own listener; it stays alive until the
+// focus has gone up the tree.
+bool Control::click(ViewContext* ctx) {
+    ScopedRetain held(this);
+    if (!clickTaken(ctx))
+        return false;
+    takeFocusUpward(ctx);
+    return true;
+}
+
+bool Control::clickTaken(ViewContext*) {
+    return false;
+}
+
+void Control::editValue(ViewContext* ctx, float x) {
+    setValue(x);
+    notify(ctx);
 }
 
 bool Control::mouseMove(ViewContext* ctx, const PointPayload* pt) {

@@ -35,6 +35,14 @@ class Control : public View {
     // children.
     bool mouseMove(ViewContext* ctx, const PointPayload* pt) override;
 
+    // A completed left click for callers that have no pointer (assistive
+    // technology): what a press and release over the control do, the focus
+    // included. False when a click does nothing here.
+    bool click(ViewContext* ctx);
+    // x as the user's edit: stored by the step rule and reported, as the
+    // press on a knob or slider reports its value.
+    void editValue(ViewContext* ctx, float x);
+
     // The modifiers and buttons at this instant, sampled from the window.
     KeyState* pollInput(ViewContext* ctx);
     // The cursor in window client coordinates; may lie outside the window.
@@ -50,6 +58,9 @@ class Control : public View {
     ControlListener* listener;
 
   protected:
+    // The control's own part of such a click; true when it takes it. The
+    // base takes none.
+    virtual bool clickTaken(ViewContext* ctx);
     // The latest setValue changed the value; a NaN on either side counts as
     // a change.
     bool valueHasChanged();

@@ -55,6 +55,13 @@ bool PopupButton::mouseDown(ViewContext* ctx, const PointPayload* pt) {
     return result;
 }
 
+bool PopupButton::clickTaken(ViewContext* ctx) {
+    const bool taken = !focused;
+    if (parent)
+        parent->dropFocus(ctx);
+    return taken;
+}
+
 // Opened by a left press, the popup follows the pointer until the release.
 // Released on the button it stays open for a click; released anywhere else
 // it picks what lies under the pointer, if anything, and closes.

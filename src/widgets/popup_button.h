@@ -37,6 +37,11 @@ class PopupButton : public Control, public ControlListener {
     View* popup = nullptr;
     PopupListener* popupListener;
 
+  protected:
+    // Closed, it is taken, and the focus it then gets opens the popup; open,
+    // the focus goes from it, which closes the popup.
+    bool clickTaken(ViewContext* ctx) override;
+
   private:
     View* root();
 };

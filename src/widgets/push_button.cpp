@@ -69,3 +69,10 @@ bool PushButton::mouseDown(ViewContext* ctx, const PointPayload*) {
     drawAndPresent(ctx);
     return true;
 }
+
+bool PushButton::clickTaken(ViewContext* ctx) {
+    setValue(0.0f);
+    notify(ctx);
+    dirty = true;
+    return true;
+}

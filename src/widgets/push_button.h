@@ -23,6 +23,8 @@ class PushButton : public Control {
     bool pressed = false;
 
   protected:
+    // Reports one click, the value back at 0, as a release over it does.
+    bool clickTaken(ViewContext* ctx) override;
     // The face in shade, pressed in (darker, sunken, text one pixel right
     // and down) or raised.
     void setUpFace(Color shade);

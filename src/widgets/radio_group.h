@@ -11,4 +11,9 @@ class RadioGroup : public Control {
     RadioGroup(const Rect* bounds, ControlListener* listener, int tag);
     // Takes every press inside it; a press on no child changes nothing.
     bool mouseDown(ViewContext* ctx, const PointPayload* pt) override;
+    // What a click on child index does, for callers without a pointer: the
+    // value becomes index, it is reported, and the focus goes up the tree
+    // as after that press. False, doing nothing, for an index with no child.
+    bool choose(ViewContext* ctx, int index);
+    int childCount() const;
 };

@@ -46,3 +46,10 @@ bool ToggleButton::mouseDown(ViewContext* ctx, const PointPayload*) {
     dirty = true;
     return true;
 }
+
+bool ToggleButton::clickTaken(ViewContext* ctx) {
+    setValue(1.0f - getValue());
+    notifyIfChanged(ctx);
+    dirty = true;
+    return true;
+}

@@ -15,4 +15,8 @@ class ToggleButton : public PushButton {
     bool mouseDown(ViewContext* ctx, const PointPayload* pt) override;
 
     Color onColor = 0x00FF0000;
+
+  protected:
+    // Flips, as a click completed over it does.
+    bool clickTaken(ViewContext* ctx) override;
 };

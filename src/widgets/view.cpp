@@ -234,14 +234,7 @@ bool View::mouseDown(ViewContext* ctx, const PointPayload* pt) {
     const bool taken = walkChildrenHeld(pt, [&](View* child) {
         if (!child->mouseDown(ctx, pt))
             return false;
-        if (focusChild && focusChild != child)
-            loseFocusChild(ctx);
-        // A child removed while handling the press must not become the
-        // focus child: nothing would ever clear the pointer.
-        if (!focusChild && hasChild(child)) {
-            focusChild = child;
-            child->focusGained(ctx);
-        }
+        giveFocus(ctx, child);
         return true;
     });
     if (taken)
@@ -249,6 +242,29 @@ bool View::mouseDown(ViewContext* ctx, const PointPayload* pt) {
     if (focusChild)
         loseFocusChild(ctx);
     return false;
+}
+
+void View::giveFocus(ViewContext* ctx, View* child) {
+    if (focusChild && focusChild != child)
+        loseFocusChild(ctx);
+    // A child removed while handling the press must not become the focus
+    // child: nothing would ever clear the pointer.
+    if (!focusChild && hasChild(child)) {
+        focusChild = child;
+        child->focusGained(ctx);
+    }
+}
+
+// Each level holds the child it hands the focus to, as the press's walk
+// does; a level that loses the child on the way stops the climb.
+void View::takeFocusUpward(ViewContext* ctx) {
+    ScopedRetain held(this);
+    for (View* child = this; View* above = child->parent; child = above) {
+        ScopedRetain heldAbove(above);
+        above->giveFocus(ctx, child);
+        if (child->parent != above)
+            return;
+    }
 }
 
 bool View::doubleClick(ViewContext* ctx, const PointPayload* pt, bool rightButton) {

@@ -96,6 +96,12 @@ class View {
     // presented (pieces that did not join it were presented already).
     Rect repaintDirty(ViewContext* ctx);
     void dropFocus(ViewContext* ctx);
+    // Gives child the focus as a press the child took does: the old focus
+    // child loses it first, and a child no longer ours does not get it.
+    void giveFocus(ViewContext* ctx, View* child);
+    // The focus on the whole way from this view up to the root, each level
+    // in the order a press this view took would give it.
+    void takeFocusUpward(ViewContext* ctx);
     // A plain view under the children, made on first use.
     View* backdrop();
     void release();

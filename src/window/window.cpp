@@ -30,6 +30,8 @@ NativeHandle* Window::getNativeHandle() {
 
 void Window::pumpOwnEvents() {}
 
+void Window::noteAccessibleChange(AccessibleChange, std::int32_t) {}
+
 int Window::sendEvent(std::uint32_t code, void* payload) {
     return handler ? handler(this, code, payload) : 0;
 }

@@ -92,6 +92,8 @@ struct WindowRect {
 };
 
 class Window;
+class AccessibleTree;
+enum AccessibleChange : std::int32_t;
 
 // For EvWheel the payload points to one float; for EvActivate, EvKeyDown and
 // EvKeyUp the payload is the value itself (see payloadValue). The result
@@ -139,6 +141,9 @@ class Window {
     // there it does nothing; an X11 window has its own display connection that
     // only this call drains. The editor's periodic idle calls it.
     virtual void pumpOwnEvents();
+    // Tells assistive technology that item id of accessibleTree changed; a
+    // binding that has no way to tell it does nothing.
+    virtual void noteAccessibleChange(AccessibleChange change, std::int32_t id);
 
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -152,6 +157,9 @@ class Window {
     bool isOpen = true;
     bool created = false;
     bool isChild = false;
+    // Set by whoever opened the window while what it shows can be described
+    // (the editor's panel); not owned. Null: the window offers nothing.
+    AccessibleTree* accessibleTree = nullptr;
 
   protected:
     // Calls the handler when one is set; 0 otherwise.

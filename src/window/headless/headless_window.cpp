@@ -49,6 +49,10 @@ void HeadlessWindow::publishViewDump(HeadlessViewDump dump) {
         parent->dumpViews = dump;
 }
 
+void HeadlessWindow::noteAccessibleChange(AccessibleChange change, std::int32_t id) {
+    notes.push_back({change, id});
+}
+
 int HeadlessWindow::pumpMessages(int code) {
     letGoOfPress();
     // Events posted by handlers during the pump join the queue and are

@@ -8,6 +8,7 @@
 // reaches the module's own code through the table, as it does for the editor.
 #pragma once
 
+#include "window/accessible_tree.h"
 #include "window/headless/headless_parent.h"
 #include "window/window.h"
 
@@ -88,6 +89,16 @@ class HeadlessWindow : public Window {
     void detachScreen(HeadlessScreen* screen);
     void recordPresent(const PresentedRect& area);
 
+    // The notes for assistive technology are kept, in order, so that tests
+    // can see what a screen reader would have been told.
+    struct AccessibleNote {
+        AccessibleChange change;
+        std::int32_t id;
+    };
+    void noteAccessibleChange(AccessibleChange change, std::int32_t id) override;
+    const std::vector<AccessibleNote>& accessibleNotes() const { return notes; }
+    void clearAccessibleNotes() { notes.clear(); }
+
   private:
     struct PostedEvent {
         std::uint32_t code;
@@ -105,4 +116,5 @@ class HeadlessWindow : public Window {
     int steps = 0;
     std::vector<PostedEvent> queue;
     std::vector<PresentedRect> presents;
+    std::vector<AccessibleNote> notes;
 };

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "window/accessible_tree.h"
+#include "window/win32/ole_access.h"
+#include "window/win32/panel_accessible.h"
+
 namespace KTWND {
 
 namespace {
@@ -83,6 +87,7 @@ MS32::MS32(HINSTANCE instance, HWND parent, const char* name, void* userData, in
 }
 
 MS32::~MS32() {
+    dropAccessible();
     if (created)
         DestroyWindow(hwnd);
     isOpen = false;
@@ -178,6 +183,11 @@ LRESULT MS32::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDBLCLK:
         sendPointer(EvRightDouble, x, y);
         return 0;
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(lParam) == OBJID_CLIENT && accessibleTree)
+            if (const LRESULT answer = answerAccessible(wParam))
+                return answer;
+        break;
     case WM_MOUSEWHEEL: {
         float delta = static_cast<float>(static_cast<short>(HIWORD(wParam)) / 120.0);
         sendEvent(EvWheel, &delta);
@@ -187,6 +197,57 @@ LRESULT MS32::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT MS32::answerAccessible(WPARAM wParam) {
+    if (!ole)
+        ole = std::make_unique<OleAccess>();
+    if (!ole->usable())
+        return 0;
+    if (!accessible)
+        accessible = new PanelAccessible(this, hwnd, ole.get());
+    const LRESULT answer = ole->lresultFromObject(__uuidof(IAccessible), wParam,
+                                                  static_cast<IAccessible*>(accessible));
+    return answer > 0 ? answer : 0;
+}
+
+// Clients elsewhere may still hold the object: it stops answering, and the
+// stubs OLE keeps for them let go of it.
+void MS32::dropAccessible() {
+    if (accessible) {
+        accessible->detach();
+        ole->disconnect(static_cast<IAccessible*>(accessible));
+        accessible->Release();
+        accessible = nullptr;
+    }
+    ole.reset();
+}
+
+void MS32::noteAccessibleChange(AccessibleChange change, std::int32_t id) {
+    if (!created)
+        return;
+    DWORD event = 0;
+    switch (change) {
+    case AccChangeValue:
+        event = EVENT_OBJECT_VALUECHANGE;
+        break;
+    case AccChangeName:
+        event = EVENT_OBJECT_NAMECHANGE;
+        break;
+    case AccChangeState:
+        event = EVENT_OBJECT_STATECHANGE;
+        break;
+    case AccChangeShown:
+        event = EVENT_OBJECT_SHOW;
+        break;
+    case AccChangeHidden:
+        event = EVENT_OBJECT_HIDE;
+        break;
+    case AccChangeReorder:
+        event = EVENT_OBJECT_REORDER;
+        break;
+    }
+    NotifyWinEvent(event, hwnd, OBJID_CLIENT, id);
 }
 
 int MS32::pumpMessages(int code) {

@@ -6,6 +6,11 @@
 
 #include <windows.h>
 
+#include <memory>
+
+class OleAccess;
+class PanelAccessible;
+
 namespace KTWND {
 
 class MS32 : public Window {
@@ -25,6 +30,8 @@ class MS32 : public Window {
     void applyRect() override;
     void updateKeyState() override;
     NativeHandle* getNativeHandle() override;
+    // NotifyWinEvent for the client object: screen readers hook these.
+    void noteAccessibleChange(AccessibleChange change, std::int32_t id) override;
 
     HINSTANCE instance;
     HWND hwnd;
@@ -33,6 +40,13 @@ class MS32 : public Window {
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool hasParent() const;
+    // WM_GETOBJECT for OBJID_CLIENT: the panel's IAccessible, made and OLE
+    // loaded the first time; 0 when it cannot be given.
+    LRESULT answerAccessible(WPARAM wParam);
+    void dropAccessible();
+
+    std::unique_ptr<OleAccess> ole;
+    PanelAccessible* accessible = nullptr;
 };
 
 } // namespace KTWND

@@ -231,6 +231,9 @@ errors)
         --snapshot out.png --steps 108=3
     check 2 "--steps 41: N must be a whole number of 0 or more, not -1" \
         --snapshot out.png --steps 41=-1
+    check 2 "--sweep: INDEX must be a parameter from 0 to 107, not 108" --sweep 108
+    check 2 "--sweep automates in a window; a snapshot's script automates with automate INDEX VALUE" \
+        --snapshot out.png --sweep 0
     check 2 "force-name.txt, line 1: force: CmdLoadProgram is no vendor command; the names are those of the call log, e.g. CmdLoadInstrument or CmdVoiceHighlight" \
         --snapshot out.png --script force-name.txt
     check 2 "force-code.txt, line 1: force CmdSaveBank: CODE must be off or a 32-bit number in decimal or 0x hex, not 0x1ffffffff" \
