@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace {
 
 constexpr unsigned fileHeaderBytes = 14;
@@ -93,6 +95,20 @@ void readPaddedRows(Image& image, const unsigned char* src, unsigned bits, const
             }
         }
     }
+}
+
+// Replaces every pixel by what op makes of it, four at a time through
+// vectorOp (SSE2) and the last few through scalarOp, which must agree.
+template <typename VectorOp, typename ScalarOp>
+void mapPixels(Image& image, VectorOp vectorOp, ScalarOp scalarOp) {
+    const std::size_t count = std::size_t(image.width) * std::size_t(image.height);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        auto* four = reinterpret_cast<__m128i*>(image.pixels + i);
+        _mm_storeu_si128(four, vectorOp(_mm_loadu_si128(four)));
+    }
+    for (; i < count; ++i)
+        image.pixels[i] = scalarOp(image.pixels[i]);
 }
 
 } // namespace
@@ -193,29 +209,48 @@ int Image::loadBmp(const unsigned char* data, unsigned size) {
 }
 
 void Image::applyGamma(double power) {
+    // Each level is worked out when a byte of its value first turns up: pow
+    // costs far more than the lookups, and most images hold few of the 256.
     std::uint8_t table[256];
-    for (int i = 0; i < 256; ++i) {
-        const double level = 255.0 * std::pow(i / 255.0, power);
-        // Only a power below zero leaves 0..255; such levels (and NaN) are
-        // held to the byte range instead of overflowing the conversion.
-        table[i] = level >= 255.0 ? 255 : level > 0.0 ? std::uint8_t(level) : 0;
-    }
+    bool known[256] = {};
+    auto map = [&](Color byte) {
+        if (!known[byte]) {
+            const double level = 255.0 * std::pow(byte / 255.0, power);
+            // Only a power below zero leaves 0..255; such levels (and NaN)
+            // are held to the byte range instead of overflowing the conversion.
+            table[byte] = level >= 255.0 ? 255 : level > 0.0 ? std::uint8_t(level) : 0;
+            known[byte] = true;
+        }
+        return Color(table[byte]);
+    };
     const std::size_t count = std::size_t(width) * std::size_t(height);
     for (std::size_t i = 0; i < count; ++i) {
         const Color p = pixels[i];
-        pixels[i] = Color(table[p & 0xFF]) | Color(table[(p >> 8) & 0xFF]) << 8 |
-                    Color(table[(p >> 16) & 0xFF]) << 16 | Color(table[p >> 24]) << 24;
+        pixels[i] = map(p & 0xFF) | map((p >> 8) & 0xFF) << 8 | map((p >> 16) & 0xFF) << 16 |
+                    map(p >> 24) << 24;
     }
 }
 
 void Image::alphaFromBlue() {
-    const std::size_t count = std::size_t(width) * std::size_t(height);
-    for (std::size_t i = 0; i < count; ++i)
-        pixels[i] = (pixels[i] & 0x00FFFFFFu) | (pixels[i] << 24);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    mapPixels(
+        *this,
+        [colour](__m128i p) {
+            return _mm_or_si128(_mm_and_si128(p, colour), _mm_slli_epi32(p, 24));
+        },
+        [](Color p) { return (p & 0x00FFFFFFu) | (p << 24); });
+}
+
+void Image::clearAlpha() {
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    mapPixels(
+        *this, [colour](__m128i p) { return _mm_and_si128(p, colour); },
+        [](Color p) { return p & 0x00FFFFFFu; });
 }
 
 void Image::xorPixels(std::uint32_t value) {
-    const std::size_t count = std::size_t(width) * std::size_t(height);
-    for (std::size_t i = 0; i < count; ++i)
-        pixels[i] ^= value;
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(value));
+    mapPixels(
+        *this, [mask](__m128i p) { return _mm_xor_si128(p, mask); },
+        [value](Color p) { return p ^ value; });
 }

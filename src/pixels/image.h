@@ -36,6 +36,8 @@ class Image {
     void applyGamma(double power);
     // Copies each pixel's blue byte into its top byte.
     void alphaFromBlue();
+    // Clears each pixel's top byte.
+    void clearAlpha();
     void xorPixels(std::uint32_t value);
 
     Color* pixels = nullptr;
