@@ -95,8 +95,8 @@ struct Scratch {
     Image tall;
 };
 
-// Steps 1 to 3. The alpha they leave outside the relief is cleared
-// afterwards, so they set it only where they read it.
+// Steps 1 to 3. The alpha they leave is cleared afterwards, so they set it
+// only where they read it, and leave none below the band.
 void drawBandAndRelief(SkinCanvas& canvas, Image& image, Scratch& s) {
     const Color skin = skinColor();
     const Color light = lightSkinColor();
@@ -107,7 +107,7 @@ void drawBandAndRelief(SkinCanvas& canvas, Image& image, Scratch& s) {
 
     canvas.drawOn(image, [&](Canvas& c, int w, int) {
         // 1. Flat bands.
-        c.fillRect(0, 0, w - 1, image.height - 1, dark);
+        c.fillRect(0, 0, w - 1, image.height - 1, dark & 0x00FFFFFFu);
         c.drawRect(0, 0, w / 2, bandBottom, true, skin);
         c.hLine(0, bandBottom + 1, w - 1, light);
 
@@ -152,8 +152,9 @@ void drawInsetAndTopEdge(SkinCanvas& canvas, Image& image, Scratch& s) {
 
     // 4. The inset area: a rectangle with three rounded corners, cut by the
     // inverted texture where it meets the relief, shaded faintly.
-    // The same as a fill of 0 under OpWriteAlpha over the whole panel.
-    image.clearAlpha();
+    // The same as a fill of 0 under OpWriteAlpha over the whole panel: below
+    // the band every pixel's alpha is 0 already.
+    image.clearAlpha(0, bandBottom + 1);
     canvas.drawOn(image, [&](Canvas& c, int, int) {
         ScopedOp alpha(c, OpWriteAlpha, 0);
         c.drawRectF(5.0f, 43.0f, 186.0f, 139.0f, true, opaqueBlack);
