@@ -6,24 +6,44 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cpuid.h>
+
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
+// The processor's own name for itself, the same on every system it runs.
 std::string cpuModel() {
-    std::ifstream info("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(info, line)) {
-        if (line.rfind("model name", 0) == 0) {
-            const std::size_t colon = line.find(':');
-            if (colon != std::string::npos)
-                return line.substr(line.find_first_not_of(' ', colon + 1));
-        }
-    }
-    return "unknown CPU";
+    unsigned words[12] = {};
+    for (unsigned leaf = 0; leaf < 3; ++leaf)
+        if (!__get_cpuid(0x80000002u + leaf, &words[4 * leaf], &words[4 * leaf + 1],
+                         &words[4 * leaf + 2], &words[4 * leaf + 3]))
+            return "unknown CPU";
+    std::string name(reinterpret_cast<const char*>(words), sizeof words);
+    name.resize(std::strlen(name.c_str()));
+    const std::size_t first = name.find_first_not_of(' ');
+    const std::size_t last = name.find_last_not_of(' ');
+    return first == std::string::npos ? "unknown CPU" : name.substr(first, last - first + 1);
+}
+
+// Which Wine runs the program, or nothing when it runs natively.
+std::string wineVersion() {
+#ifdef _WIN32
+    using VersionQuery = const char*(__cdecl*)();
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    const auto query = ntdll ? reinterpret_cast<VersionQuery>(reinterpret_cast<void (*)()>(
+                                   GetProcAddress(ntdll, "wine_get_version")))
+                             : nullptr;
+    if (query)
+        return query();
+#endif
+    return "";
 }
 
 // The console report as usual, and each benchmark's median (or only run)
@@ -33,6 +53,7 @@ class TablesReporter : public benchmark::ConsoleReporter {
     bool ReportContext(const Context& context) override {
         const benchmark::CPUInfo& cpu = context.cpu_info;
         machine.cpuModel = cpuModel();
+        machine.wineVersion = wineVersion();
         machine.cpus = cpu.num_cpus;
         machine.megahertz = cpu.cycles_per_second / 1e6;
         for (const benchmark::CPUInfo::CacheInfo& c : cpu.caches) {

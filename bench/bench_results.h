@@ -26,10 +26,11 @@ struct CacheLevel {
 
 struct BenchMachine {
     std::string cpuModel;
+    std::string wineVersion; // empty when not run under Wine
     int cpus = 0;
     double megahertz = 0;
     std::vector<CacheLevel> caches; // data and unified, smallest first
-    double loadAverage = 0;
+    double loadAverage = -1;        // negative when the system does not tell
     long repetitions = 1;
 };
 

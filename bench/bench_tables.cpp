@@ -2,6 +2,7 @@
 // takes the benchmarks it knows; whatever is left, a benchmark added later
 // included, goes into the last table with all its counters.
 #include "bench_results.h"
+#include "real_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,15 +173,25 @@ void Report::machineLine() {
     char date[16] = "";
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-    out << "Measured by `scripts/bench` on " << date << ": " << machine.cpuModel << ", "
-        << machine.cpus << " CPUs at " << figure(machine.megahertz) << " MHz";
+#ifdef _WIN32
+    out << "Measured by `scripts/bench --win32` (the 32-bit Windows build";
+    if (!machine.wineVersion.empty())
+        out << " under Wine " << machine.wineVersion;
+    out << ") on ";
+#else
+    out << "Measured by `scripts/bench` on ";
+#endif
+    out << date << ": " << machine.cpuModel << ", " << machine.cpus << " CPUs at "
+        << figure(machine.megahertz) << " MHz";
     for (std::size_t i = 0; i < machine.caches.size(); ++i) {
         const CacheLevel& c = machine.caches[i];
         out << (i == 0 ? " (" : ", ") << c.name << " " << bytesText(c.bytes)
             << (c.sharing == 1 ? " per CPU" : " shared by " + std::to_string(c.sharing));
     }
-    out << (machine.caches.empty() ? "" : ")") << ", load average " << figure(machine.loadAverage)
-        << " at the start. ";
+    out << (machine.caches.empty() ? "" : ")");
+    if (machine.loadAverage >= 0)
+        out << ", load average " << figure(machine.loadAverage) << " at the start";
+    out << ". ";
     double spread = 0;
     std::string widest;
     for (const auto& [key, result] : results)
@@ -267,19 +278,22 @@ void Report::rotationAndClipping() {
 }
 
 void Report::skinAndScreen() {
-    if (!any({"BM_SkinLoad", "BM_PresentSharedMemory", "BM_PresentImageTransfer"}))
+    const char* presents[][2] = {
+        {"BM_PresentSharedMemory", "an X window, MIT-SHM"},
+        {"BM_PresentImageTransfer", "an X window, plain `XPutImage`"},
+        {"BM_PresentBitBlt", "a Win32 window, `BitBlt`"},
+        {"BM_PresentBitBltPumped", "a Win32 window, `BitBlt` and the message pump after it"}};
+    if (!any({"BM_SkinLoad", presents[0][0], presents[1][0], presents[2][0], presents[3][0]}))
         return;
     out << "Skin and screen:\n\n| operation | time | ratio |\n|---|---|---|\n";
     if (any({"BM_SkinLoad"}))
         out << "| whole load-time initialisation (fonts, colours, every image, background) | "
             << value("BM_SkinLoad", "us_per_load", 1e-3) << " ms | "
             << value("BM_SkinLoad", "ratio") << " × a `memset` of the 680 × 420 background |\n";
-    const char* presents[][2] = {{"BM_PresentSharedMemory", "MIT-SHM"},
-                                 {"BM_PresentImageTransfer", "plain `XPutImage`"}};
     for (const auto& [key, how] : presents) {
         if (!any({key}))
             continue;
-        out << "| present the whole panel to an X window, " << how << " | ";
+        out << "| present the whole panel to " << how << " | ";
         if (const std::string why = skipReason(key); !why.empty())
             out << "skipped: " << why << " | |\n";
         else
@@ -410,36 +424,39 @@ void Report::controls() {
     std::vector<std::string> keys;
     for (const Control& c : rows) {
         keys.push_back(c.key);
-        keys.push_back(c.key + std::string("X11"));
+        keys.push_back(c.key + realWindowBinding);
     }
     if (!any(keys))
         return;
     out << "Controls, one pass of a drag as the panel runs it — set the value, redraw the "
            "control, present its rectangle — into the editor's screen canvas over plain memory "
-           "(`BM_KnobPass`, `BM_SliderPass`, `BM_PushButtonPass`) and to a real X window through "
-           "MIT-SHM (the `…X11` variants, skipped without a display), each against a `memcpy` of "
-           "the control's own pixels timed in the same iterations:\n\n"
-        << "| control | pass | ratio | goal | pass with the present to an X window | ratio |\n"
+           "(`BM_KnobPass`, `BM_SliderPass`, `BM_PushButtonPass`) and to "
+        << realWindowName << " through " << realWindowPresent << " (the `…" << realWindowBinding
+        << "` variants, skipped without one), each against a `memcpy` of the control's own "
+           "pixels timed in the same iterations:\n\n"
+        << "| control | pass | ratio | goal | pass with the present to " << realWindowName
+        << " | ratio |\n"
         << "|---|---|---|---|---|---|\n";
     for (const Control& c : rows) {
-        const std::string x11 = c.key + std::string("X11");
-        if (!any({c.key, x11}))
+        const std::string onWindow = c.key + realWindowBinding;
+        if (!any({c.key, onWindow}))
             continue;
         out << "| " << c.what << " | " << duration(c.key, "us_per_pass", 1e-6) << " | "
             << ratio(c.key, "ratio", " memcpy") << " | "
             << (c.goal > 0 ? goal(number(c.key, "ratio"), c.goal) : "") << " | "
-            << duration(x11, "us_per_pass", 1e-6) << " | " << ratio(x11, "ratio", " memcpy")
-            << " |\n";
+            << duration(onWindow, "us_per_pass", 1e-6) << " | "
+            << ratio(onWindow, "ratio", " memcpy") << " |\n";
     }
     out << "\n";
 }
 
 void Report::panel() {
-    if (!any({"BM_PanelFirstPaint", "BM_PanelPageSwitch", "BM_PanelPageSwitchX11", "BM_PanelOpen"}))
+    const std::string switchOnWindow = "BM_PanelPageSwitch" + realWindowBinding;
+    if (!any({"BM_PanelFirstPaint", "BM_PanelPageSwitch", switchOnWindow, "BM_PanelOpen"}))
         return;
     const double frame = 680 * 420 * 4;
-    out << "The panel (`BM_PanelFirstPaint`, `BM_PanelPageSwitch`, `BM_PanelPageSwitchX11`, "
-           "`BM_PanelOpen`), against a `memcpy` of the 680 × 420 × 4-byte frame ("
+    out << "The panel (`BM_PanelFirstPaint`, `BM_PanelPageSwitch`, `" << switchOnWindow
+        << "`, `BM_PanelOpen`), against a `memcpy` of the 680 × 420 × 4-byte frame ("
         << bytesText(frame) << ", in " << fit(frame)
         << ") interleaved in the same run; the editor talks to a quiet synthesizer of the "
            "benchmark's own, which answers at once and keeps no log:\n\n"
@@ -459,8 +476,9 @@ void Report::panel() {
     row("BM_PanelPageSwitch",
         "page switch: hide, show, repaint and present the page and its two tabs, headless window",
         "us_per_switch", 1e-6, 3);
-    row("BM_PanelPageSwitchX11", "the same page switch on an X window (MIT-SHM)", "us_per_switch",
-        1e-6, 0);
+    row(switchOnWindow,
+        std::string("the same page switch on ") + realWindowName + " (" + realWindowPresent + ")",
+        "us_per_switch", 1e-6, 0);
     if (any({"BM_PanelOpen"})) {
         const double views = number("BM_PanelOpen", "views");
         out << "| `open` as a whole: root, window and canvas, "

@@ -4,8 +4,8 @@
 // is the pass time over the memcpy time, "us_per_pass" the pass alone.
 //
 // The screen is the editor's screen canvas over plain memory, so a pass is
-// the module's own work; the *X11 variants present to a real X window
-// (MIT-SHM where the server has it) and are skipped without a display.
+// the module's own work; the variants named after the window binding
+// present to a real window (real_window.h).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "real_window.h"
 #include "skin/skin.h"
 #include "widgets/bevel.h"
 #include "widgets/image_knob.h"
@@ -54,7 +55,7 @@ struct Screen {
 void measurePass(benchmark::State& state, Screen& screen, View& control,
                  const std::function<void(int)>& pass) {
     if (!screen.canvas) {
-        state.SkipWithError("no X display");
+        state.SkipWithError(noRealWindow);
         return;
     }
     const Rect& b = control.bounds;
@@ -150,21 +151,23 @@ void BM_SliderPass(benchmark::State& state) {
 void BM_PushButtonPass(benchmark::State& state) {
     pushButtonPass(state, false);
 }
-void BM_KnobPassX11(benchmark::State& state) {
-    knobPass(state, true);
-}
-void BM_SliderPassX11(benchmark::State& state) {
-    sliderPass(state, true);
-}
-void BM_PushButtonPassX11(benchmark::State& state) {
-    pushButtonPass(state, true);
-}
 
 BENCHMARK(BM_KnobPass)->UseManualTime();
 BENCHMARK(BM_SliderPass)->UseManualTime();
 BENCHMARK(BM_PushButtonPass)->UseManualTime();
-BENCHMARK(BM_KnobPassX11)->UseManualTime();
-BENCHMARK(BM_SliderPassX11)->UseManualTime();
-BENCHMARK(BM_PushButtonPassX11)->UseManualTime();
+
+// The same passes on the real window, after those into memory.
+const bool realWindowPasses = [] {
+    const struct {
+        const char* name;
+        void (*pass)(benchmark::State&, bool);
+    } passes[] = {{"BM_KnobPass", knobPass},
+                  {"BM_SliderPass", sliderPass},
+                  {"BM_PushButtonPass", pushButtonPass}};
+    for (const auto& [name, pass] : passes)
+        benchmark::RegisterBenchmark((name + realWindowBinding).c_str(), pass, true)
+            ->UseManualTime();
+    return true;
+}();
 
 } // namespace

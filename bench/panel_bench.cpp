@@ -3,16 +3,15 @@
 // run ("ratio"). The editor talks to a quiet synthesizer of the benchmark's
 // own, which answers at once and keeps no log, so the figures are the
 // editor's. The page switch runs on the headless window (its present only
-// records the rectangle) and, with an X display, on a real X window that
-// presents through shared memory.
+// records the rectangle) and on a real window (real_window.h).
 #include <benchmark/benchmark.h>
 
 #include "draw/canvas.h"
 #include "editor/synth_editor.h"
+#include "real_window.h"
 #include "window/headless/headless_parent.h"
 #include "window/headless/headless_window.h"
 #include "window/platform_window.h"
-#include "window/x11/x11_window.h"
 
 #include <chrono>
 #include <cstdint>
@@ -159,17 +158,18 @@ void BM_PanelPageSwitch(benchmark::State& state) {
     switchPages(state, panel.editor, panel.parent.window);
 }
 
-void BM_PanelPageSwitchX11(benchmark::State& state) {
+// The editor opened in a top-level window of the platform's binding, as a
+// host would open it in its own.
+void pageSwitchOnRealWindow(benchmark::State& state) {
     std::unique_ptr<Window> host(
         createPlatformWindow(nullptr, "bench", nullptr, panelWidth, panelHeight, nullptr));
-    auto* x11 = dynamic_cast<X11Window*>(host.get());
-    if (!x11 || !x11->created) {
-        state.SkipWithError("no X display");
+    if (!host || !host->created) {
+        state.SkipWithError(noRealWindow);
         return;
     }
     QuietSynth synth;
     SynthEditor editor(&synth);
-    editor.open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(x11->window)));
+    editor.open(host->getNativeHandle()->window);
     editor.idle();
     switchPages(state, editor, nullptr);
     editor.close();
@@ -205,7 +205,10 @@ void BM_PanelOpen(benchmark::State& state) {
 
 BENCHMARK(BM_PanelFirstPaint)->UseManualTime();
 BENCHMARK(BM_PanelPageSwitch)->UseManualTime();
-BENCHMARK(BM_PanelPageSwitchX11)->UseManualTime();
+const bool realWindowPageSwitch =
+    benchmark::RegisterBenchmark(("BM_PanelPageSwitch" + realWindowBinding).c_str(),
+                                 pageSwitchOnRealWindow)
+        ->UseManualTime() != nullptr;
 BENCHMARK(BM_PanelOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

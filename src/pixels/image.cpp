@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -68,31 +71,66 @@ Palette paletteOf(const unsigned char* data, std::uint32_t pixelOffset) {
 }
 
 // Rows of 24-bit or palette pixels, each padded to four bytes, bottom row
-// first as stored; the caller flips them afterwards.
-void readPaddedRows(Image& image, const unsigned char* src, unsigned bits, const Palette& palette) {
+// first as stored; the caller flips them afterwards. pixelAt(row, x) reads
+// one pixel of a stored row.
+template <typename PixelAt>
+void readRows(Image& image, const unsigned char* src, unsigned bits, PixelAt pixelAt) {
     const auto stride = std::size_t(rowStride(image.width, bits));
     const auto rowLength = std::size_t(image.width);
     for (std::size_t y = 0; y < std::size_t(image.height); ++y) {
         const unsigned char* row = src + y * stride;
         Color* out = image.pixels + y * rowLength;
-        for (std::size_t x = 0; x < rowLength; ++x) {
-            switch (bits) {
-            case 24:
-                out[x] =
-                    Color(row[3 * x]) | Color(row[3 * x + 1]) << 8 | Color(row[3 * x + 2]) << 16;
-                break;
-            case 8:
-                out[x] = palette.at(row[x]);
-                break;
-            case 4:
-                out[x] = palette.at((row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F);
-                break;
-            default:
-                out[x] = palette.at((row[x / 8] >> (7 - x % 8)) & 1);
-                break;
-            }
-        }
+        for (std::size_t x = 0; x < rowLength; ++x)
+            out[x] = pixelAt(row, x);
     }
+}
+
+// The depth is chosen once, outside the loops over the pixels.
+void readPaddedRows(Image& image, const unsigned char* src, unsigned bits, const Palette& palette) {
+    switch (bits) {
+    case 24:
+        readRows(image, src, bits, [](const unsigned char* row, std::size_t x) {
+            return Color(row[3 * x]) | Color(row[3 * x + 1]) << 8 | Color(row[3 * x + 2]) << 16;
+        });
+        break;
+    case 8:
+        readRows(image, src, bits, [&palette](const unsigned char* row, std::size_t x) {
+            return palette.at(row[x]);
+        });
+        break;
+    case 4:
+        readRows(image, src, bits, [&palette](const unsigned char* row, std::size_t x) {
+            return palette.at((row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F);
+        });
+        break;
+    default:
+        readRows(image, src, bits, [&palette](const unsigned char* row, std::size_t x) {
+            return palette.at((row[x / 8] >> (7 - x % 8)) & 1);
+        });
+        break;
+    }
+}
+
+// Replaces every pixel by what op makes of it, four at a time through
+// vectorOp (SSE2) and the last few through scalarOp, which must agree.
+// Rows first to last (all of them unless given).
+template <typename VectorOp, typename ScalarOp>
+void mapPixels(Image& image, VectorOp vectorOp, ScalarOp scalarOp, int first = 0,
+               int last = std::numeric_limits<int>::max()) {
+    first = std::max(first, 0);
+    last = std::min(last, image.height - 1);
+    if (image.pixels == nullptr || first > last)
+        return;
+    const std::size_t rowLength = std::size_t(image.width);
+    Color* pixels = image.pixels + std::size_t(first) * rowLength;
+    const std::size_t count = std::size_t(last - first + 1) * rowLength;
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        auto* four = reinterpret_cast<__m128i*>(pixels + i);
+        _mm_storeu_si128(four, vectorOp(_mm_loadu_si128(four)));
+    }
+    for (; i < count; ++i)
+        pixels[i] = scalarOp(pixels[i]);
 }
 
 } // namespace
@@ -193,29 +231,57 @@ int Image::loadBmp(const unsigned char* data, unsigned size) {
 }
 
 void Image::applyGamma(double power) {
-    std::uint8_t table[256];
+    // Levels are worked out only for the byte values the image holds: pow
+    // costs far more than a lookup, and most images hold few of the 256.
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    bool held[256] = {};
+    for (std::size_t i = 0; i < count; ++i) {
+        const Color p = pixels[i];
+        held[p & 0xFF] = held[(p >> 8) & 0xFF] = held[(p >> 16) & 0xFF] = held[p >> 24] = true;
+    }
+    std::uint8_t table[256] = {};
     for (int i = 0; i < 256; ++i) {
+        if (!held[i])
+            continue;
         const double level = 255.0 * std::pow(i / 255.0, power);
         // Only a power below zero leaves 0..255; such levels (and NaN) are
         // held to the byte range instead of overflowing the conversion.
         table[i] = level >= 255.0 ? 255 : level > 0.0 ? std::uint8_t(level) : 0;
     }
-    const std::size_t count = std::size_t(width) * std::size_t(height);
+    // Neighbouring pixels are often the same colour: each mapped once.
+    Color last = 0;
+    Color lastMapped = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Color p = pixels[i];
-        pixels[i] = Color(table[p & 0xFF]) | Color(table[(p >> 8) & 0xFF]) << 8 |
-                    Color(table[(p >> 16) & 0xFF]) << 16 | Color(table[p >> 24]) << 24;
+        if (i == 0 || p != last) {
+            last = p;
+            lastMapped = Color(table[p & 0xFF]) | Color(table[(p >> 8) & 0xFF]) << 8 |
+                         Color(table[(p >> 16) & 0xFF]) << 16 | Color(table[p >> 24]) << 24;
+        }
+        pixels[i] = lastMapped;
     }
 }
 
 void Image::alphaFromBlue() {
-    const std::size_t count = std::size_t(width) * std::size_t(height);
-    for (std::size_t i = 0; i < count; ++i)
-        pixels[i] = (pixels[i] & 0x00FFFFFFu) | (pixels[i] << 24);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    mapPixels(
+        *this,
+        [colour](__m128i p) {
+            return _mm_or_si128(_mm_and_si128(p, colour), _mm_slli_epi32(p, 24));
+        },
+        [](Color p) { return (p & 0x00FFFFFFu) | (p << 24); });
+}
+
+void Image::clearAlpha(int firstRow, int lastRow) {
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    mapPixels(
+        *this, [colour](__m128i p) { return _mm_and_si128(p, colour); },
+        [](Color p) { return p & 0x00FFFFFFu; }, firstRow, lastRow);
 }
 
 void Image::xorPixels(std::uint32_t value) {
-    const std::size_t count = std::size_t(width) * std::size_t(height);
-    for (std::size_t i = 0; i < count; ++i)
-        pixels[i] ^= value;
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(value));
+    mapPixels(
+        *this, [mask](__m128i p) { return _mm_xor_si128(p, mask); },
+        [value](Color p) { return p ^ value; });
 }

@@ -1,12 +1,12 @@
 // Three small triangles in the skin colour on transparent black, for the
 // drop-down and stepping buttons.
-#include "skin/draw_on_image.h"
 #include "skin/skin.h"
+#include "skin/skin_canvas.h"
 #include "skin/skin_recipes.h"
 
-void drawArrowDown(Image& image) {
+void drawArrowDown(SkinCanvas& canvas, Image& image) {
     const Color s = skinColor();
-    drawOnImage(image, [s](Canvas& c, int w, int h) {
+    canvas.drawOn(image, [s](Canvas& c, int w, int h) {
         c.fillRect(0, 0, w - 1, h - 1, 0);
         c.hLine(0, 0, w - 1, s);
         c.hLine(1, 1, w - 2, s);
@@ -14,9 +14,9 @@ void drawArrowDown(Image& image) {
     });
 }
 
-void drawArrowLeft(Image& image) {
+void drawArrowLeft(SkinCanvas& canvas, Image& image) {
     const Color s = skinColor();
-    drawOnImage(image, [s](Canvas& c, int w, int h) {
+    canvas.drawOn(image, [s](Canvas& c, int w, int h) {
         c.fillRect(0, 0, w - 1, h - 1, 0);
         c.vLine(w - 1, 0, h - 1, s);
         c.vLine(w - 2, 1, h - 2, s);
@@ -24,9 +24,9 @@ void drawArrowLeft(Image& image) {
     });
 }
 
-void drawArrowRight(Image& image) {
+void drawArrowRight(SkinCanvas& canvas, Image& image) {
     const Color s = skinColor();
-    drawOnImage(image, [s](Canvas& c, int w, int h) {
+    canvas.drawOn(image, [s](Canvas& c, int w, int h) {
         c.fillRect(0, 0, w - 1, h - 1, 0);
         c.vLine(0, 0, h - 1, s);
         c.vLine(1, 1, h - 2, s);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "pixels/vec4.h"
-#include "skin/draw_on_image.h"
+#include "skin/skin_canvas.h"
 #include "skin/skin_recipes.h"
 
 namespace {
@@ -18,8 +18,8 @@ constexpr float markStep = 0.4379186f;
 
 } // namespace
 
-void drawKnobPointer(Image& image) {
-    drawOnImage(image, [](Canvas& c, int w, int h) {
+void drawKnobPointer(SkinCanvas& canvas, Image& image) {
+    canvas.drawOn(image, [](Canvas& c, int w, int h) {
         c.fillRect(0, 0, w - 1, h - 1, 0);
         const Color p = grey(0.4f).toColor() | opaqueBlack;
         const float cx = w * 0.5f;
@@ -31,8 +31,8 @@ void drawKnobPointer(Image& image) {
     });
 }
 
-void drawKnobScale(Image& image) {
-    drawOnImage(image, [](Canvas& c, int w, int h) {
+void drawKnobScale(SkinCanvas& canvas, Image& image) {
+    canvas.drawOn(image, [](Canvas& c, int w, int h) {
         const float r = std::min(w, h) * 0.475f;
         const float cx = w * 0.5f - 0.15f;
         const float cy = h * 0.5f;
@@ -53,8 +53,8 @@ void drawKnobScale(Image& image) {
     image.applyGamma(0.6);
 }
 
-void drawKnobRidge(Image& image) {
-    drawOnImage(image, [](Canvas& c, int w, int h) {
+void drawKnobRidge(SkinCanvas& canvas, Image& image) {
+    canvas.drawOn(image, [](Canvas& c, int w, int h) {
         const float u = w * 0.0625f;
         const float x5 = 5.0f * u;
         const float x65 = 6.5f * u;
@@ -78,8 +78,8 @@ void drawKnobRidge(Image& image) {
     });
 }
 
-void drawKnobBody(Image& image) {
-    drawOnImage(image, [](Canvas& c, int w, int h) {
+void drawKnobBody(SkinCanvas& canvas, Image& image) {
+    canvas.drawOn(image, [](Canvas& c, int w, int h) {
         c.fillRect(0, 0, w - 1, h - 1, 0);
         float r = w / 2.5f;
         const float step = (r - 1.0f) / 16.0f;
@@ -97,8 +97,8 @@ void drawKnobBody(Image& image) {
     });
 }
 
-void drawKnobLight(Image& image) {
-    drawOnImage(image, [](Canvas& c, int w, int h) {
+void drawKnobLight(SkinCanvas& canvas, Image& image) {
+    canvas.drawOn(image, [](Canvas& c, int w, int h) {
         c.fillRect(0, 0, w - 1, h - 1, grey(0.5f).toColor());
         {
             ScopedOp alpha(c, OpWriteAlpha, 0);

@@ -9,6 +9,7 @@
 #include "draw/font_data.h"
 #include "pixels/vec4.h"
 #include "skin/skin.h"
+#include "skin/skin_canvas.h"
 #include "skin/skin_loading.h"
 #include "skin/skin_recipes.h"
 
@@ -39,7 +40,7 @@ struct SkinImage {
     Image& image;
     int width;
     int height;
-    void (*draw)(Image&);
+    void (*draw)(SkinCanvas&, Image&);
 };
 
 // In the order of creation; released backwards.
@@ -98,10 +99,11 @@ void loadSkin() {
                           0.95f * skinBaseColor.saturation)
                       .toColor();
     colorGrey57 = grey(0.57f).toColor();
+    SkinCanvas canvas;
     for (const SkinImage& s : skinImages) {
         s.image.reset();
         s.image.create(s.width, s.height);
-        s.draw(s.image);
+        s.draw(canvas, s.image);
     }
     buildFont(smallFont, smallFontRecord, smallFontBitmap);
 }

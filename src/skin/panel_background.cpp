@@ -1,11 +1,14 @@
 // The 680 x 420 picture behind every widget. Colour comes only from flat
 // fills; the textures and pictures enter as alpha masks through which a flat
 // colour is blended.
+#include <cstdint>
+#include <cstring>
+
 #include "draw/canvas.h"
 #include "jpeg/decode_jpeg.h"
 #include "pixels/vec4.h"
-#include "skin/draw_on_image.h"
 #include "skin/skin.h"
+#include "skin/skin_canvas.h"
 #include "skin/skin_pictures.h"
 #include "skin/skin_recipes.h"
 
@@ -30,8 +33,8 @@ void loadTexture(Image& image, const unsigned char* data, unsigned size) {
 }
 
 // A notch cut into the top edge, with shaded bottom corners.
-void drawNotch(Image& image) {
-    drawOnImage(image, [](Canvas& c, int w, int h) {
+void drawNotch(SkinCanvas& canvas, Image& image) {
+    canvas.drawOn(image, [](Canvas& c, int w, int h) {
         c.fillRect(0, 0, w - 1, h - 1, 0x00909090);
         c.putPixel(0, 10, 0x00888888);
         c.putPixel(4, 10, 0x00888888);
@@ -56,6 +59,34 @@ void copyImage(Canvas& c, int x0, int y0, int x1, int y1, const Image& image, in
     c.copyPixels(x0, y0, x1, y1, image.pixels, image.width, image.height, srcX, srcY);
 }
 
+struct Stage {
+    int kind;
+    std::uint32_t param;
+};
+
+// What the w x h block of the image at (x, y) becomes when draw, given the
+// block's own coordinates, draws every pixel of it under two stages at once,
+// first and then second. The chain would take each pixel through both; here
+// each stage runs over the whole block by itself, the first over a copy of
+// the block, the second copying that result back, which gives the same
+// pixels through the run loops.
+template <typename Draw>
+void drawThroughTwoStages(SkinCanvas& canvas, Image& image, int x, int y, int w, int h, Stage first,
+                          Stage second, Draw draw) {
+    Image block(w, h);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(block.pixels + row * w, image.pixels + (y + row) * image.width + x,
+                    std::size_t(w) * sizeof(Color));
+    canvas.drawOn(block, [&](Canvas& c, int, int) {
+        ScopedOp op(c, first.kind, first.param);
+        draw(c);
+    });
+    canvas.drawOn(image, [&](Canvas& c, int, int) {
+        ScopedOp op(c, second.kind, second.param);
+        copyImage(c, x, y, x + w - 1, y + h - 1, block, 0, 0);
+    });
+}
+
 struct Scratch {
     Image left;
     Image right;
@@ -64,7 +95,9 @@ struct Scratch {
     Image tall;
 };
 
-void drawPanel(Canvas& c, int w, int h, Scratch& s) {
+// Steps 1 to 3. The alpha they leave is cleared afterwards, so they set it
+// only where they read it, and leave none below the band.
+void drawBandAndRelief(SkinCanvas& canvas, Image& image, Scratch& s) {
     const Color skin = skinColor();
     const Color light = lightSkinColor();
     const Color dark = grey(0.15f).toColor();
@@ -72,48 +105,58 @@ void drawPanel(Canvas& c, int w, int h, Scratch& s) {
     const int wT = t.width;
     const int hT = t.height;
 
-    // 1. Flat bands.
-    c.fillRect(0, 0, w - 1, h - 1, dark);
-    c.drawRect(0, 0, w / 2, bandBottom, true, skin);
-    c.hLine(0, bandBottom + 1, w - 1, light);
+    canvas.drawOn(image, [&](Canvas& c, int w, int) {
+        // 1. Flat bands.
+        c.fillRect(0, 0, w - 1, image.height - 1, dark & 0x00FFFFFFu);
+        c.drawRect(0, 0, w / 2, bandBottom, true, skin);
+        c.hLine(0, bandBottom + 1, w - 1, light);
 
-    // 2. The relief beside the display window: the texture darkens the band,
-    // and the difference of a copy shifted left and down lights its edges.
-    t.applyGamma(0.2);
-    {
+        // 2. The relief beside the display window: the texture darkens the
+        // band, and the difference of a copy shifted left and down lights its
+        // edges. The texture's alpha covers all of the first darkening.
+        t.applyGamma(0.2);
+        {
+            ScopedOp alpha(c, OpWriteAlpha, 0);
+            copyImage(c, 160, 0, wT + 159, hT, t, 0, 0);
+        }
+        {
+            ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
+            c.drawRect(160, 0, wT + 159, hT - 1, true, 0);
+        }
         ScopedOp alpha(c, OpWriteAlpha, 0);
-        c.fillRect(0, 0, w - 1, h - 1, 0);
-        copyImage(c, 160, 0, wT + 159, hT, t, 0, 0);
-    }
-    {
-        ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
-        c.drawRect(160, 0, wT + 159, hT - 1, true, 0);
-    }
-    {
-        ScopedOp alpha(c, OpWriteAlpha, 0);
-        c.fillRect(0, 0, w - 1, h - 1, 0);
+        c.fillRect(159, 0, wT + 159, hT, 0);
         copyImage(c, 159, 1, wT + 158, hT + 1, t, 0, 0);
-    }
-    {
-        ScopedOp difference(c, OpSubtractBiased, 0);
-        ScopedOp alpha(c, OpWriteAlpha, 0);
-        t.applyGamma(5.0);
-        copyImage(c, 160, 0, wT + 159, hT, t, 0, 0);
-    }
-    {
-        ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
-        c.drawRect(159, 0, wT + 159, hT, true, light);
-    }
+    });
+    t.applyGamma(5.0);
+    drawThroughTwoStages(
+        canvas, image, 160, 0, wT, hT, {OpSubtractBiased, 0}, {OpWriteAlpha, 0},
+        [&t](Canvas& c) { copyImage(c, 0, 0, t.width - 1, t.height - 1, t, 0, 0); });
+    canvas.drawOn(image, [&](Canvas& c, int w, int) {
+        {
+            ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
+            c.drawRect(159, 0, wT + 159, hT, true, light);
+        }
 
-    // 3. The display window and its lit lower edge.
-    c.drawRect(203, 0, w / 2, 83, true, 0);
-    c.hLine(202, 84, w / 2, light);
+        // 3. The display window and its lit lower edge.
+        c.drawRect(203, 0, w / 2, 83, true, 0);
+        c.hLine(202, 84, w / 2, light);
+    });
+}
+
+// Steps 4 to 6.
+void drawInsetAndTopEdge(SkinCanvas& canvas, Image& image, Scratch& s) {
+    const Color dark = grey(0.15f).toColor();
+    Image& t = s.tall;
+    const int wT = t.width;
+    const int hT = t.height;
 
     // 4. The inset area: a rectangle with three rounded corners, cut by the
     // inverted texture where it meets the relief, shaded faintly.
-    {
+    // The same as a fill of 0 under OpWriteAlpha over the whole panel: below
+    // the band every pixel's alpha is 0 already.
+    image.clearAlpha(0, bandBottom + 1);
+    canvas.drawOn(image, [&](Canvas& c, int, int) {
         ScopedOp alpha(c, OpWriteAlpha, 0);
-        c.fillRect(0, 0, w - 1, h - 1, 0);
         c.drawRectF(5.0f, 43.0f, 186.0f, 139.0f, true, opaqueBlack);
         // Each rounded corner: its 10 x 10 square cleared, then a disc at the
         // square's inner corner. The top-right corner stays square.
@@ -128,26 +171,25 @@ void drawPanel(Canvas& c, int w, int h, Scratch& s) {
         }
         t.xorPixels(0xFFFFFFFF);
         copyImage(c, 160, 43, wT + 160, hT + 43, t, 8, 35);
-    }
-    {
-        ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
-        ScopedOp faint(c, OpBlend, 20);
-        c.drawRect(5, 43, 186, 139, true, dark);
-    }
+    });
+    drawThroughTwoStages(canvas, image, 5, 43, 182, 97, {OpBlendDestAlpha, 0}, {OpBlend, 20},
+                         [dark](Canvas& c) { c.drawRect(0, 0, 181, 96, true, dark); });
 
-    // 5. Notches along the top edge, the first two only partly deep.
-    {
-        ScopedOp cut(c, OpSubtractBiased, 0);
-        copyImage(c, 20, 0, 25, 4, s.notch, 0, 10);
-        copyImage(c, 30, 0, 35, 8, s.notch, 0, 6);
-        for (int x = 40; x <= 130; x += 10)
-            copyImage(c, x, 0, x + 5, 14, s.notch, 0, 0);
-    }
+    canvas.drawOn(image, [&](Canvas& c, int w, int) {
+        // 5. Notches along the top edge, the first two only partly deep.
+        {
+            ScopedOp cut(c, OpSubtractBiased, 0);
+            copyImage(c, 20, 0, 25, 4, s.notch, 0, 10);
+            copyImage(c, 30, 0, 35, 8, s.notch, 0, 6);
+            for (int x = 40; x <= 130; x += 10)
+                copyImage(c, x, 0, x + 5, 14, s.notch, 0, 0);
+        }
 
-    // 6. Shadow under the top edge.
-    ScopedOp shadow(c, OpBlendSourceAlpha, 0);
-    for (int i = 0; i < 16; ++i)
-        c.hLine(0, 15 - i, w - 1, shadowColor(i));
+        // 6. Shadow under the top edge.
+        ScopedOp shadow(c, OpBlendSourceAlpha, 0);
+        for (int i = 0; i < 16; ++i)
+            c.hLine(0, 15 - i, w - 1, shadowColor(i));
+    });
 }
 
 // 7. The right half of the top band shows the left half mirrored.
@@ -207,25 +249,22 @@ void drawPanelLower(Canvas& c, int w, int h, const Scratch& s) {
 
 } // namespace
 
-void drawPanelBackground(Image& image) {
+void drawPanelBackground(SkinCanvas& canvas, Image& image) {
     Scratch s;
     loadPicture(s.left, leftPicture, leftPictureBlock);
     loadPicture(s.right, rightPicture, rightPictureBlock);
     s.notch.create(5, 14);
-    drawNotch(s.notch);
+    drawNotch(canvas, s.notch);
     loadTexture(s.wide, wideTexture, wideTextureBlock);
     s.wide.alphaFromBlue();
     loadTexture(s.tall, tallTexture, tallTextureBlock);
     s.tall.applyGamma(2.0);
     s.tall.alphaFromBlue();
 
-    // Steps 1 to 6 and 8 to 11 draw through one canvas; the mirror works on
-    // the pixels between them, outside any drawing.
-    MemoryCanvas canvas(image.width, image.height, image.pixels);
-    if (canvas.beginDraw() != 0)
-        return;
-    drawPanel(canvas, image.width, image.height, s);
+    // The mirror and the alpha clearing work on the pixels between the
+    // drawings, outside any.
+    drawBandAndRelief(canvas, image, s);
+    drawInsetAndTopEdge(canvas, image, s);
     mirrorTopBand(image);
-    drawPanelLower(canvas, image.width, image.height, s);
-    canvas.endDraw();
+    canvas.drawOn(image, [&s](Canvas& c, int w, int h) { drawPanelLower(c, w, h, s); });
 }

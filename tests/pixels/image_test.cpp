@@ -99,24 +99,31 @@ TEST(ImageFlipRows, LeavesEmptyAndUnownedImagesAlone) {
     borrowed.owned = 1;
 }
 
-TEST(ImageTransforms, AlphaFromBlueAndXor) {
+TEST(ImageTransforms, AlphaFromBlueClearAlphaAndXor) {
     struct Case {
-        Color in, alphaFromBlue, inverted;
+        Color in, alphaFromBlue, cleared, inverted;
     };
     const Case cases[] = {
-        {0x00FFFFFF, 0xFFFFFFFF, 0xFF000000},
-        {0x00000000, 0x00000000, 0xFFFFFFFF},
-        {0x12345678, 0x78345678, 0xEDCBA987},
+        {0x00FFFFFF, 0xFFFFFFFF, 0x00FFFFFF, 0xFF000000},
+        {0x00000000, 0x00000000, 0x00000000, 0xFFFFFFFF},
+        {0x12345678, 0x78345678, 0x00345678, 0xEDCBA987},
+        {0xFF0000FF, 0xFF0000FF, 0x000000FF, 0x00FFFF00},
     };
-    Image fromBlue(3, 1);
-    Image inverted(3, 1);
-    for (int i = 0; i < 3; ++i)
-        fromBlue.pixels[i] = inverted.pixels[i] = cases[i].in;
+    // Eleven pixels: two groups of four and three left over, so that both
+    // the four-at-a-time loop and the single pixels after it are checked.
+    constexpr int count = 11;
+    Image fromBlue(count, 1);
+    Image cleared(count, 1);
+    Image inverted(count, 1);
+    for (int i = 0; i < count; ++i)
+        fromBlue.pixels[i] = cleared.pixels[i] = inverted.pixels[i] = cases[i % 4].in;
     fromBlue.alphaFromBlue();
+    cleared.clearAlpha();
     inverted.xorPixels(0xFFFFFFFF);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(fromBlue.pixels[i], cases[i].alphaFromBlue) << i;
-        EXPECT_EQ(inverted.pixels[i], cases[i].inverted) << i;
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(fromBlue.pixels[i], cases[i % 4].alphaFromBlue) << i;
+        EXPECT_EQ(cleared.pixels[i], cases[i % 4].cleared) << i;
+        EXPECT_EQ(inverted.pixels[i], cases[i % 4].inverted) << i;
     }
 }
 
@@ -124,6 +131,7 @@ TEST(ImageTransforms, DoNothingOnAnEmptyImage) {
     Image empty;
     empty.applyGamma(1.6);
     empty.alphaFromBlue();
+    empty.clearAlpha();
     empty.xorPixels(0xFFFFFFFF);
     EXPECT_EQ(empty.pixels, nullptr);
 }
