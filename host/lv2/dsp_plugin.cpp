@@ -36,6 +36,7 @@ struct Plugin {
 
     void followParameters();
     void followMidi();
+    void followMessage(const std::uint8_t* message);
     void run(std::uint32_t frames);
 
     SynthEngine engine;
@@ -71,31 +72,47 @@ void Plugin::followParameters() {
     }
 }
 
+// Walked with copies of each header rather than the atom macros: a host's
+// buffer need not be aligned as the macros' loads want, and no event may
+// reach past the size the sequence gives.
 void Plugin::followMidi() {
     if (!midiIn)
         return;
-    LV2_ATOM_SEQUENCE_FOREACH(midiIn, event) {
-        if (event->body.type != midiEvent || event->body.size < 3)
-            continue;
-        const auto* message = reinterpret_cast<const std::uint8_t*>(event + 1);
-        const int note = message[1] & 0x7F;
-        switch (lv2_midi_message_type(message)) {
-        case LV2_MIDI_MSG_NOTE_ON:
-            if (message[2] != 0) {
-                engine.voices().noteOn(note);
-                break;
-            }
-            [[fallthrough]];
-        case LV2_MIDI_MSG_NOTE_OFF:
-            engine.voices().noteOff(note);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(midiIn);
+    LV2_Atom sequence;
+    std::memcpy(&sequence, bytes, sizeof sequence);
+    const std::size_t end = sizeof sequence + sequence.size;
+    std::size_t at = sizeof(LV2_Atom_Sequence);
+    while (at + sizeof(LV2_Atom_Event) <= end) {
+        LV2_Atom_Event event;
+        std::memcpy(&event, bytes + at, sizeof event);
+        const std::size_t body = at + sizeof event;
+        if (event.body.size > end - body)
             break;
-        case LV2_MIDI_MSG_CONTROLLER:
-            if (message[1] == AllSoundOff || message[1] == AllNotesOff)
-                engine.voices().allNotesOff();
-            break;
-        default:
+        if (event.body.type == midiEvent && event.body.size >= 3)
+            followMessage(bytes + body);
+        at += lv2_atom_pad_size(static_cast<std::uint32_t>(sizeof event + event.body.size));
+    }
+}
+
+void Plugin::followMessage(const std::uint8_t* message) {
+    const int note = message[1] & 0x7F;
+    switch (lv2_midi_message_type(message)) {
+    case LV2_MIDI_MSG_NOTE_ON:
+        if (message[2] != 0) {
+            engine.voices().noteOn(note);
             break;
         }
+        [[fallthrough]];
+    case LV2_MIDI_MSG_NOTE_OFF:
+        engine.voices().noteOff(note);
+        break;
+    case LV2_MIDI_MSG_CONTROLLER:
+        if (message[1] == AllSoundOff || message[1] == AllNotesOff)
+            engine.voices().allNotesOff();
+        break;
+    default:
+        break;
     }
 }
 

@@ -3,7 +3,7 @@
 //
 //     editor_probe find TITLE        prints the editor window's id and its
 //                                    screen position: "ID X Y"
-//     editor_probe shot ID OUT.png   writes what the window shows
+//     editor_probe shot ID OUT.png   writes what the window shows, all of it
 //
 // The editor's window is the one of the panel's size with no children under
 // the top-level window named TITLE (hosts put one or two windows of their
@@ -90,17 +90,23 @@ int find(Display* display, const char* title) {
 }
 
 int shot(Display* display, ::Window window, const char* path) {
-    XImage* image = XGetImage(display, window, 0, 0, PanelWidth, PanelHeight, AllPlanes, ZPixmap);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return 1;
+    const int width = attributes.width;
+    const int height = attributes.height;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
     if (!image)
         return 1;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(PanelWidth) * PanelHeight);
-    for (int y = 0; y < PanelHeight; ++y)
-        for (int x = 0; x < PanelWidth; ++x)
-            pixels[static_cast<std::size_t>(y) * PanelWidth + x] =
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y) * width + x] =
                 static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
     XDestroyImage(image);
     std::string error;
-    if (!writePngFile(path, pixels.data(), PanelWidth, PanelHeight, error)) {
+    if (!writePngFile(path, pixels.data(), width, height, error)) {
         std::fprintf(stderr, "editor_probe: %s\n", error.c_str());
         return 1;
     }
