@@ -9,8 +9,7 @@ LoadedEditor::~LoadedEditor() {
     module.unload();
 }
 
-bool LoadedEditor::start(std::string& error) {
-    const std::string path = defaultModulePath();
+bool LoadedEditor::start(const std::string& path, std::string& error) {
     if (!module.load(path)) {
         error = module.error();
         return false;

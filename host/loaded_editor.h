@@ -19,9 +19,11 @@ class LoadedEditor {
     LoadedEditor(const LoadedEditor&) = delete;
     LoadedEditor& operator=(const LoadedEditor&) = delete;
 
-    // Loads default.vorngui from beside the program and asks it for an
-    // editor; false with the reason in error.
-    bool start(std::string& error);
+    // Loads the module at modulePath and asks it for an editor; false with
+    // the reason in error.
+    bool start(const std::string& modulePath, std::string& error);
+    // The same with default.vorngui from beside the program.
+    bool start(std::string& error) { return start(defaultModulePath(), error); }
     EditorInterface* editor() const { return made; }
     // The panel's width and height from getRect.
     int width() const { return panelWidth; }

@@ -7,6 +7,10 @@
 
 class VoiceActivity {
   public:
+    // Room for every note there is, so that notes never allocate (a plug-in
+    // counts them in its audio thread).
+    VoiceActivity() { notes.reserve(NoteCount); }
+
     // Polyphony is how many notes may sound at once (1 for mono); each note
     // takes voicesPerNote voices (unison). Lowering it ends the oldest notes.
     void setLimits(int polyphony, int voicesPerNote);
@@ -24,6 +28,7 @@ class VoiceActivity {
   private:
     void dropOldestBeyond(int limit);
 
+    static constexpr std::size_t NoteCount = 128;
     std::vector<int> notes; // oldest first
     int polyphony = 1;
     int voicesPerNote = 1;
