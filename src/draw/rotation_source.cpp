@@ -12,6 +12,7 @@
 
 #include "draw/bilinear_simd.h"
 #include "pixels/image.h"
+#include "pixels/same_pixels.h"
 
 namespace rotation {
 
@@ -131,7 +132,7 @@ void RotationSource::follow(const Image& image) {
     const std::size_t count =
         static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
     if (image.width == width && image.height == height &&
-        std::memcmp(pixels.data(), image.pixels, count * sizeof(Color)) == 0) {
+        samePixels(pixels.data(), image.pixels, count)) {
         return;
     }
     pixels.assign(image.pixels, image.pixels + count);

@@ -8,6 +8,7 @@
 #include "draw/pixel_runs.h"
 #include "draw/rotated_image.h"
 #include "pixels/image.h"
+#include "pixels/same_pixels.h"
 #include "widgets/image_view.h"
 
 namespace {
@@ -74,7 +75,7 @@ bool sameAsCopy(const Image* image, const std::vector<Color>& copy) {
     if (!image || !image->pixels || image->width <= 0 || image->height <= 0)
         return copy.empty();
     return copy.size() == static_cast<std::size_t>(image->width) * image->height &&
-           std::memcmp(copy.data(), image->pixels, copy.size() * sizeof(Color)) == 0;
+           samePixels(copy.data(), image->pixels, copy.size());
 }
 
 // Hands take(from, count) each run of the background image's pixels that
@@ -149,7 +150,8 @@ bool ImageKnob::compositeMatches() const {
     bool same = true;
     forEachBackgroundRun(*background, bounds.right - bounds.left, bounds.bottom - bounds.top,
                          [&](const Color* from, int count) {
-                             same = same && std::memcmp(copied, from, sizeof(Color) * count) == 0;
+                             same =
+                                 same && samePixels(copied, from, static_cast<std::size_t>(count));
                              copied += count;
                          });
     if (!same)
@@ -215,7 +217,7 @@ bool ImageKnob::runResultMatches(std::list<KnobLayer>::const_iterator from, std:
     for (const RunLayer& was : runResult.layers) {
         const KnobLayer& now = *layer++;
         if (!sameLayer(was.layer, now) ||
-            std::memcmp(was.pixels.data(), now.image->pixels, was.pixels.size() * sizeof(Color)))
+            !samePixels(was.pixels.data(), now.image->pixels, was.pixels.size()))
             return false;
     }
     return true;
