@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "draw/rotation_source.h"
 
@@ -97,13 +98,13 @@ class RowSpans {
     // drawn, with half a column to spare on each side: far more than the
     // bounds' error in double.
     void narrow(std::int64_t n, std::int64_t& first, std::int64_t& end) const {
-        const double row = static_cast<double>(n);
+        const double row = wholeAsDouble(n);
         if (!(lowRow < row && row < highRow)) {
             end = first;
             return;
         }
-        double lo = static_cast<double>(first);
-        double hi = static_cast<double>(end);
+        double lo = wholeAsDouble(first);
+        double hi = wholeAsDouble(end);
         for (int i = 0; i < count; ++i) {
             lo = std::max(lo, limits[i].lowAt0 + limits[i].perRow * row - spare);
             hi = std::min(hi, limits[i].highAt0 + limits[i].perRow * row + spare);
@@ -113,8 +114,8 @@ class RowSpans {
             return;
         }
         // Both lie in [first, end] here, so truncation is the floor.
-        end = std::min(end, static_cast<std::int64_t>(hi) + 1);
-        first = std::min(static_cast<std::int64_t>(lo), end);
+        end = std::min(end, truncateWithin(hi, end) + 1);
+        first = std::min(truncateWithin(lo, end), end);
     }
 
     // Narrows the rows [firstN, endN) to those where narrow can leave
@@ -153,6 +154,22 @@ class RowSpans {
     }
 
   private:
+    // v truncated, for 0 <= v <= limit. The 32-bit target converts a double
+    // to a 32-bit whole number in one instruction but to a 64-bit one only
+    // through the x87 unit, changing its rounding mode each time, which took
+    // a tenth of a knob's redraw there.
+    static std::int64_t truncateWithin(double v, std::int64_t limit) {
+        if (limit <= std::numeric_limits<std::int32_t>::max()) {
+            return static_cast<std::int32_t>(v);
+        }
+        return static_cast<std::int64_t>(v);
+    }
+    // v as a double, exactly; a 32-bit v converts in one instruction there.
+    static double wholeAsDouble(std::int64_t v) {
+        const auto narrow = static_cast<std::int32_t>(v);
+        return narrow == v ? static_cast<double>(narrow) : static_cast<double>(v);
+    }
+
     struct Limit {
         double lowAt0;
         double highAt0;
