@@ -219,7 +219,7 @@ inline __m128i inkBlock(const InkBlocks& table, std::uint32_t offset) {
 // Bits from bit `at` of a row of ink on, at least 25 of them (the row has a
 // spare word). A row's words are little-endian, so its bits are in byte
 // order.
-inline std::uint32_t inkFrom(const std::uint64_t* row, std::int64_t at) {
+inline std::uint32_t inkFrom(const std::uint64_t* row, std::ptrdiff_t at) {
     std::uint32_t v;
     std::memcpy(&v, reinterpret_cast<const unsigned char*>(row) + (at >> 3), sizeof v);
     return v >> (at & 7);
@@ -227,13 +227,15 @@ inline std::uint32_t inkFrom(const std::uint64_t* row, std::int64_t at) {
 
 // Rows of n pixels from their ink bits, rowStep apart from `row` on, each
 // with wordsPerRow words of bits; the first `coloured` are under the colour
-// pass, with `inked` what an inked pixel there becomes.
+// pass, with `inked` what an inked pixel there becomes. n is at most what a
+// row of bits holds, so the columns need no more than a pointer's width,
+// which keeps the 32-bit target out of 64-bit arithmetic.
 void combineInk(std::uint32_t* row, std::ptrdiff_t rowStep, const std::uint64_t* bits,
-                int wordsPerRow, int rows, int coloured, std::int64_t n, const InkBlocks& inked) {
+                int wordsPerRow, int rows, int coloured, std::ptrdiff_t n, const InkBlocks& inked) {
     for (int r = 0; r < rows; ++r, row += rowStep, bits += wordsPerRow) {
         const InkBlocks& kept = r < coloured ? keptWhereInked : keptEverywhere;
         const InkBlocks& added = r < coloured ? inked : fullTop;
-        std::int64_t i = 0;
+        std::ptrdiff_t i = 0;
         if (n >= 4) {
             const auto load = [](const std::uint32_t* at) {
                 return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -247,7 +249,7 @@ void combineInk(std::uint32_t* row, std::ptrdiff_t rowStep, const std::uint64_t*
             // pixel twice gives what doing it once does. So the last few
             // pixels are done as the row's last block of four, from pixels
             // read before any is written.
-            const std::int64_t t = n - 4;
+            const std::ptrdiff_t t = n - 4;
             const __m128i lastPixels = load(row + t);
             const std::uint32_t lastInk = inkFrom(bits, t);
             for (; i + 16 <= n; i += 16) {
@@ -295,7 +297,7 @@ bool sweepInk(const Sweep& s) {
         colourWhereInked(topByte | s.colour, inked);
     combineInk(pixelAddress(s.sink, s.left, static_cast<std::int32_t>(s.top)), s.sink.rowStep, bits,
                static_cast<int>(wordsPerRow), static_cast<int>(rows), static_cast<int>(coloured),
-               s.width, coloursLow ? inked : fullTop);
+               static_cast<std::ptrdiff_t>(s.width), coloursLow ? inked : fullTop);
     return true;
 }
 
