@@ -4,6 +4,7 @@
 #include "loaded_editor.h"
 #include "lv2/bridge_synth.h"
 #include "lv2/editor_window.h"
+#include "lv2/lv2_features.h"
 #include "lv2/plugin_ports.h"
 #include "synth/synth_settings.h"
 
@@ -32,13 +33,6 @@ struct EditorUi {
     BridgeSynth synth;
     LoadedEditor loaded;
 };
-
-const void* findFeature(const LV2_Feature* const* features, const char* uri) {
-    for (; features && *features; ++features)
-        if (std::strcmp((*features)->URI, uri) == 0)
-            return (*features)->data;
-    return nullptr;
-}
 
 // The files live where vorn-host keeps them: the program and bank files in
 // ~/vorn/programs, and the wave the editor loads is wave.wav there. A call
