@@ -97,16 +97,21 @@ void cleanup(LV2UI_Handle handle) {
     delete ui;
 }
 
+// jalv.gtk3 has been seen sending a port event with a null handle while its
+// window closes; there is no editor left to tell.
 void portEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std::uint32_t format,
                const void* buffer) {
-    if (format != 0 || size != sizeof(float) || !buffer)
+    if (!handle || format != 0 || size != sizeof(float) || !buffer)
         return;
     float value = 0.0f;
     std::memcpy(&value, buffer, sizeof value);
     static_cast<EditorUi*>(handle)->synth.portEvent(static_cast<int>(port), value);
 }
 
+// Nonzero: the user interface is closed.
 int idle(LV2UI_Handle handle) {
+    if (!handle)
+        return 1;
     static_cast<EditorUi*>(handle)->synth.idleEditor();
     return 0;
 }
