@@ -2,6 +2,7 @@
 // inputs, MIDI notes take voices as the reference synthesizer counts them,
 // the voice count and the highlight go out as controls. It has no sound
 // engine, so its audio output plays silence.
+#include "lv2/lv2_features.h"
 #include "lv2/plugin_ports.h"
 #include "synth/synth_engine.h"
 
@@ -126,13 +127,6 @@ void Plugin::run(std::uint32_t frames) {
         *voiceHighlight = voices.atLimit() && voices.voiceCount() > 0 ? 1.0f : 0.0f;
     if (audioOut)
         std::fill_n(audioOut, frames, 0.0f);
-}
-
-const void* findFeature(const LV2_Feature* const* features, const char* uri) {
-    for (; features && *features; ++features)
-        if (std::strcmp((*features)->URI, uri) == 0)
-            return (*features)->data;
-    return nullptr;
 }
 
 LV2_Handle instantiate(const LV2_Descriptor*, double, const char*,

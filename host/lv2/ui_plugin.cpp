@@ -4,6 +4,7 @@
 #include "loaded_editor.h"
 #include "lv2/bridge_synth.h"
 #include "lv2/editor_window.h"
+#include "lv2/lv2_features.h"
 #include "lv2/plugin_ports.h"
 #include "synth/synth_settings.h"
 
@@ -32,13 +33,6 @@ struct EditorUi {
     BridgeSynth synth;
     LoadedEditor loaded;
 };
-
-const void* findFeature(const LV2_Feature* const* features, const char* uri) {
-    for (; features && *features; ++features)
-        if (std::strcmp((*features)->URI, uri) == 0)
-            return (*features)->data;
-    return nullptr;
-}
 
 // The files live where vorn-host keeps them: the program and bank files in
 // ~/vorn/programs, and the wave the editor loads is wave.wav there. A call
@@ -103,16 +97,21 @@ void cleanup(LV2UI_Handle handle) {
     delete ui;
 }
 
+// jalv.gtk3 has been seen sending a port event with a null handle while its
+// window closes; there is no editor left to tell.
 void portEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std::uint32_t format,
                const void* buffer) {
-    if (format != 0 || size != sizeof(float) || !buffer)
+    if (!handle || format != 0 || size != sizeof(float) || !buffer)
         return;
     float value = 0.0f;
     std::memcpy(&value, buffer, sizeof value);
     static_cast<EditorUi*>(handle)->synth.portEvent(static_cast<int>(port), value);
 }
 
+// Nonzero: the user interface is closed.
 int idle(LV2UI_Handle handle) {
+    if (!handle)
+        return 1;
     static_cast<EditorUi*>(handle)->synth.idleEditor();
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -233,6 +234,9 @@ class Driver {
 
     bool moveTo(int x, int y) { return run("mousemove " + at(x, y)); }
 
+    // The window's y of the screen's top row.
+    int screenTop() const { return -originY; }
+
     // Waits until done holds for the record; notes what was awaited when the
     // deadline passes first.
     bool until(const std::string& what, const std::function<bool(const Record&)>& done, int milliseconds = 5000) {
@@ -339,6 +343,8 @@ constexpr int plainSteps[] = {6, 12, 18, 24};
 constexpr int fineSteps[] = {27, 54, 81, 121};
 constexpr float plainPixel = 1.0f / 64.0f;
 constexpr float finePixel = 1.0f / 3240.0f;
+// Pixels per step of a drag far out of the window.
+constexpr int knobStride = 16;
 
 // Presses the knob, drags it up, holds Shift, drags on past the window's top
 // edge and releases there.
@@ -416,6 +422,54 @@ inline void checkKnobDrag(const Record& r) {
     // Released above the window: the loop ended there and kept the value.
     EXPECT_TRUE(r.presses[0].ended);
     EXPECT_EQ(r.presses[0].after.knob, r.passes.back().knob);
+}
+
+// The knob's value with the pointer at window row y in a plain drag from its
+// press point.
+inline float plainKnobAt(int y) {
+    return std::clamp(TrackedPanel::knobStart + static_cast<float>(knobY - y) * plainPixel, 0.0f, 1.0f);
+}
+
+// Presses the knob, drags it up out of the host's window to the screen's top
+// row and back down past the press point, each step taken by the loop still
+// running, and releases there.
+inline void dragKnobToTheScreenTopAndBack(Driver& d) {
+    if (!d.pointAt(knobX, knobY) || !d.run("mousedown 1") ||
+        !d.until("the knob's loop to run", [](const Record& r) { return !r.passes.empty(); }))
+        return;
+    std::vector<int> rows;
+    for (int y = knobY - knobStride; y > d.screenTop(); y -= knobStride)
+        rows.push_back(y);
+    const std::vector<int> up = rows;
+    rows.push_back(d.screenTop());
+    rows.insert(rows.end(), up.rbegin(), up.rend());
+    rows.insert(rows.end(), {knobY, knobY + knobStride});
+    for (int y : rows)
+        if (!d.moveTo(knobX, y) ||
+            !d.until("the knob to follow the pointer to row " + std::to_string(y), [&](const Record& r) {
+                return !r.presses.back().ended && aboutEqual(r.passes.back().knob, plainKnobAt(y));
+            }))
+            return;
+    d.releaseEndsTheLoop();
+}
+
+inline void checkKnobToTheScreenTopAndBack(const Record& r) {
+    ASSERT_EQ(r.presses.size(), 1u);
+    EXPECT_TRUE(r.presses[0].taken);
+    EXPECT_TRUE(r.presses[0].ended);
+    ASSERT_FALSE(r.passes.empty());
+    // Up to the top end and down again, without a pass going the other way.
+    std::size_t top = 0;
+    while (top < r.passes.size() && r.passes[top].knob < 1.0f)
+        ++top;
+    ASSERT_LT(top, r.passes.size()) << "the knob never reached its top end";
+    for (std::size_t i = 1; i < r.passes.size(); ++i) {
+        if (i <= top)
+            EXPECT_GE(r.passes[i].knob, r.passes[i - 1].knob) << "pass " << i;
+        else
+            EXPECT_LE(r.passes[i].knob, r.passes[i - 1].knob) << "pass " << i;
+    }
+    EXPECT_EQ(r.presses[0].after.knob, plainKnobAt(knobY + knobStride));
 }
 
 constexpr int buttonX = (TrackedPanel::buttonBounds.left + TrackedPanel::buttonBounds.right) / 2;

@@ -19,13 +19,16 @@ about:
   it with -t, jalv.qt5, which takes no options, always): the program's
   values, the drag's values; with GTK a value set on the host's side
   (-c amp=0.25) shows on the panel and in the trace;
+- the knob dragged out of jalv's window to the screen's top row and back
+  keeps tracking: its values rise to 1 and fall to 0 once;
 - closing the host's window in the middle of a drag ends jalv with status 0,
   with no X error and no sanitizer report (the asan build runs the UI and
   the module with the sanitizers preloaded into jalv).
 
 It prints how often the host idled the editor.
 
-    jalv_session.py gtk3|qt5 native|asan BUNDLES VORN_HOST EDITOR_PROBE CLOSE_WINDOW WORKDIR
+    jalv_session.py gtk3|qt5 native|asan BUNDLES VORN_HOST EDITOR_PROBE CLOSE_WINDOW
+                    SANITIZER_START WORKDIR
 """
 import os
 import re
@@ -76,9 +79,10 @@ def read(path):
 
 
 class Session:
-    def __init__(self, frontend, mode, bundles, host, probe, close, work):
+    def __init__(self, frontend, mode, bundles, host, probe, close, start, work):
         self.frontend, self.mode = frontend, mode
         self.bundles, self.host, self.probe, self.close = bundles, host, probe, close
+        self.sanitizer_start = start
         self.work = work
         self.deadline = 30.0 if mode == "asan" else 10.0
         self.server = f"vorn-{frontend}-{os.getpid()}"
@@ -112,7 +116,7 @@ class Session:
                          for name in ("libasan.so", "libubsan.so")]
             # jalv and the toolkits leak at exit by design; the module's own
             # leaks are the sanitized unit tests' business.
-            env.update(LD_PRELOAD=":".join(libraries),
+            env.update(LD_PRELOAD=":".join(libraries + [self.sanitizer_start]),
                        ASAN_OPTIONS="detect_leaks=0:verify_asan_link_order=0",
                        UBSAN_OPTIONS="print_stacktrace=1")
         return env
@@ -252,6 +256,22 @@ class Session:
         if outside:
             raise Failure(f"amp values outside 0…1 reached the plug-in: {outside}")
 
+    def step_drag_out(self):
+        """The amp knob dragged above jalv's window to the screen's top row and
+        back below its press point: the loop takes every step, and the values
+        rise to 1 and fall to 0 without a jump the other way."""
+        self.traced = len(self.trace())
+        top = -(self.origin[1] + AMP_KNOB[1])
+        self.drag_amp(list(range(-10, top, -10)) + list(range(top, 101, 10)))
+        self.xdotool("mouseup", "1")
+        wait_for("amp to reach 0 in the plug-in", lambda: self.amp_values()[-1:] == [0.0],
+                 self.deadline)
+        values = self.amp_values()
+        turn = values.index(1.0) if 1.0 in values else None
+        if turn is None or values[:turn + 1] != sorted(values[:turn + 1]) or \
+                values[turn:] != sorted(values[turn:], reverse=True):
+            raise Failure(f"amp did not rise to 1 and fall to 0 once: {values}")
+
     def step_notes(self):
         sequencer = subprocess.Popen(["jack_midiseq", "vorn-notes", "48000", "0", "60", "36000"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -314,8 +334,8 @@ class Session:
         steps = [self.step_open, self.measure_idle_rate]
         if self.frontend == "gtk3":
             # The notes last: the voices they leave sounding show on the panel.
-            steps += [self.step_program, self.step_page, self.step_drag, self.step_notes,
-                      self.step_close_in_drag]
+            steps += [self.step_program, self.step_page, self.step_drag, self.step_drag_out,
+                      self.step_notes, self.step_close_in_drag]
         else:
             # Under jalv.qt5 a click on the editor sometimes leaves it covered
             # by a black window of Qt's that takes the next presses, so there
@@ -341,17 +361,17 @@ class Session:
 
 
 def main():
-    if len(sys.argv) != 8:
+    if len(sys.argv) != 9:
         print(__doc__, file=sys.stderr)
         return 2
-    frontend, mode, bundles, host, probe, close, work = sys.argv[1:]
+    frontend, mode, bundles, host, probe, close, start, work = sys.argv[1:]
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
     os.environ["DISPLAY"] = subprocess.run([os.path.join(root, "scripts", "ensure-display")],
                                            check=True, capture_output=True,
                                            text=True).stdout.strip()
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    session = Session(frontend, mode, bundles, host, probe, close, work)
+    session = Session(frontend, mode, bundles, host, probe, close, start, work)
     try:
         session.run()
     except (Failure, subprocess.CalledProcessError, png_compare.PngError) as error:

@@ -44,6 +44,13 @@ TEST_F(X11Controls, KnobFollowsAPlainThenFineDragReleasedAboveTheWindow) {
     realinput::checkKnobDrag(panel->copy());
 }
 
+// The pointer leaves the host's window, which the module does not own, and
+// comes back with the button held throughout.
+TEST_F(X11Controls, KnobFollowsADragToTheScreenTopAndBack) {
+    EXPECT_EQ(drive(realinput::dragKnobToTheScreenTopAndBack), noProblems);
+    realinput::checkKnobToTheScreenTopAndBack(panel->copy());
+}
+
 TEST_F(X11Controls, PushButtonClickNotifiesOnce) {
     EXPECT_EQ(drive(realinput::clickButton), noProblems);
     realinput::checkClick(panel->copy());
