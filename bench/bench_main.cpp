@@ -21,10 +21,12 @@ namespace {
 // The processor's own name for itself, the same on every system it runs.
 std::string cpuModel() {
     unsigned words[12] = {};
-    for (unsigned leaf = 0; leaf < 3; ++leaf)
+    for (unsigned leaf = 0; leaf < 3; ++leaf) {
         if (!__get_cpuid(0x80000002u + leaf, &words[4 * leaf], &words[4 * leaf + 1],
-                         &words[4 * leaf + 2], &words[4 * leaf + 3]))
+                         &words[4 * leaf + 2], &words[4 * leaf + 3])) {
             return "unknown CPU";
+        }
+    }
     std::string name(reinterpret_cast<const char*>(words), sizeof words);
     name.resize(std::strlen(name.c_str()));
     const std::size_t first = name.find_first_not_of(' ');
@@ -40,8 +42,9 @@ std::string wineVersion() {
     const auto query = ntdll ? reinterpret_cast<VersionQuery>(reinterpret_cast<void (*)()>(
                                    GetProcAddress(ntdll, "wine_get_version")))
                              : nullptr;
-    if (query)
+    if (query) {
         return query();
+    }
 #endif
     return "";
 }
@@ -57,16 +60,18 @@ class TablesReporter : public benchmark::ConsoleReporter {
         machine.cpus = cpu.num_cpus;
         machine.megahertz = cpu.cycles_per_second / 1e6;
         for (const benchmark::CPUInfo::CacheInfo& c : cpu.caches) {
-            if (c.type == "Instruction")
+            if (c.type == "Instruction") {
                 continue;
+            }
             CacheLevel level;
             level.name = "L" + std::to_string(c.level) + (c.type == "Data" ? "d" : "");
             level.bytes = c.size;
             level.sharing = c.num_sharing > 0 ? c.num_sharing : 1;
             machine.caches.push_back(level);
         }
-        if (!cpu.load_avg.empty())
+        if (!cpu.load_avg.empty()) {
             machine.loadAverage = cpu.load_avg[0];
+        }
         return ConsoleReporter::ReportContext(context);
     }
 
@@ -74,8 +79,9 @@ class TablesReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             std::string key = run.run_name.function_name;
-            if (!run.run_name.args.empty())
+            if (!run.run_name.args.empty()) {
                 key += "/" + run.run_name.args;
+            }
             BenchResult& result = results[key];
             if (run.error_occurred) {
                 result.error = run.error_message;
@@ -85,18 +91,22 @@ class TablesReporter : public benchmark::ConsoleReporter {
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "cv") {
                 const auto ratio = run.counters.find("ratio");
-                if (ratio != run.counters.end())
+                if (ratio != run.counters.end()) {
                     result.ratioSpread = ratio->second.value;
+                }
             }
-            if (!median && !single)
+            if (!median && !single) {
                 continue;
+            }
             result.label = run.report_label;
             result.secondsPerIteration =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            for (const auto& [name, counter] : run.counters)
+            for (const auto& [name, counter] : run.counters) {
                 result.counters[name] = counter.value;
-            if (run.repetitions > machine.repetitions)
+            }
+            if (run.repetitions > machine.repetitions) {
                 machine.repetitions = run.repetitions;
+            }
         }
     }
 
@@ -110,15 +120,17 @@ int main(int argc, char** argv) {
     bool tables = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--tables") == 0)
+        if (std::strcmp(argv[i], "--tables") == 0) {
             tables = true;
-        else
+        } else {
             argv[kept++] = argv[i];
+        }
     }
     argc = kept;
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
+    }
     if (!tables) {
         benchmark::RunSpecifiedBenchmarks();
     } else {

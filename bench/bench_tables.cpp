@@ -19,17 +19,20 @@ std::string figure(double v) {
     const bool whole = v == std::round(v);
     // Below 1, as many decimals as three significant digits need.
     int decimals = 0;
-    if (!whole && a < 100)
+    if (!whole && a < 100) {
         decimals = a >= 10 ? 1 : a >= 1 ? 2 : 2 - static_cast<int>(std::floor(std::log10(a)));
+    }
     std::snprintf(text, sizeof text, "%.*f", decimals, v);
     return text;
 }
 
 std::string bytesText(double bytes) {
-    if (bytes >= 1024 * 1024)
+    if (bytes >= 1024 * 1024) {
         return figure(bytes / (1024 * 1024)) + " MiB";
-    if (bytes >= 1024)
+    }
+    if (bytes >= 1024) {
         return figure(bytes / 1024) + " KiB";
+    }
     return figure(bytes) + " B";
 }
 
@@ -41,16 +44,19 @@ std::string met(bool reached) {
 std::string goal(double v, double limit) {
     char text[32];
     std::snprintf(text, sizeof text, "≤ %g ×", limit);
-    if (std::isnan(v))
+    if (std::isnan(v)) {
         return text;
+    }
     return text + met(v <= limit);
 }
 
 std::string timeText(double seconds) {
-    if (seconds >= 1e-3)
+    if (seconds >= 1e-3) {
         return figure(seconds * 1e3) + " ms";
-    if (seconds >= 1e-6)
+    }
+    if (seconds >= 1e-6) {
         return figure(seconds * 1e6) + " µs";
+    }
     return figure(seconds * 1e9) + " ns";
 }
 
@@ -62,8 +68,9 @@ class Report {
     // The result under key, marked as shown; null if it did not run.
     const BenchResult* take(const std::string& key) {
         const auto found = results.find(key);
-        if (found == results.end())
+        if (found == results.end()) {
             return nullptr;
+        }
         shown.insert(key);
         return &found->second;
     }
@@ -71,10 +78,12 @@ class Report {
     // A counter of the result under key, or a dash.
     std::string value(const std::string& key, const std::string& counter, double scale = 1) {
         const BenchResult* r = take(key);
-        if (r == nullptr)
+        if (r == nullptr) {
             return "—";
-        if (!r->error.empty())
+        }
+        if (!r->error.empty()) {
             return "skipped";
+        }
         const auto c = r->counters.find(counter);
         return c == r->counters.end() ? "—" : figure(c->second * scale);
     }
@@ -83,8 +92,9 @@ class Report {
     // or has no such counter.
     double number(const std::string& key, const std::string& counter) {
         const BenchResult* r = take(key);
-        if (r == nullptr || !r->error.empty())
+        if (r == nullptr || !r->error.empty()) {
             return std::nan("");
+        }
         const auto c = r->counters.find(counter);
         return c == r->counters.end() ? std::nan("") : c->second;
     }
@@ -93,8 +103,9 @@ class Report {
     // or why the result was skipped.
     std::string duration(const std::string& key, const std::string& counter, double unit) {
         const BenchResult* r = take(key);
-        if (r != nullptr && !r->error.empty())
+        if (r != nullptr && !r->error.empty()) {
             return "skipped: " + r->error;
+        }
         const double v = number(key, counter);
         return std::isnan(v) ? "—" : timeText(v * unit);
     }
@@ -119,17 +130,20 @@ class Report {
 
     // The smallest cache the bytes fit in, on this machine.
     std::string fit(double bytes) const {
-        for (const CacheLevel& c : machine.caches)
-            if (bytes <= c.bytes)
+        for (const CacheLevel& c : machine.caches) {
+            if (bytes <= c.bytes) {
                 return c.name;
+            }
+        }
         return "memory";
     }
 
     // The counter "bytes" of the result under key, or 0.
     double bytes(const std::string& key) const {
         const auto found = results.find(key);
-        if (found == results.end())
+        if (found == results.end()) {
             return 0;
+        }
         const auto b = found->second.counters.find("bytes");
         return b == found->second.counters.end() ? 0 : b->second;
     }
@@ -156,9 +170,11 @@ class Report {
     // The arguments k of every "prefix/k" result, in numeric order.
     std::vector<int> indices(const std::string& prefix) const {
         std::vector<int> found;
-        for (const auto& [key, result] : results)
-            if (key.rfind(prefix, 0) == 0 && key.find('/', prefix.size()) == std::string::npos)
+        for (const auto& [key, result] : results) {
+            if (key.rfind(prefix, 0) == 0 && key.find('/', prefix.size()) == std::string::npos) {
                 found.push_back(std::stoi(key.substr(prefix.size())));
+            }
+        }
         std::sort(found.begin(), found.end());
         return found;
     }
@@ -175,8 +191,9 @@ void Report::machineLine() {
     std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
 #ifdef _WIN32
     out << "Measured by `scripts/bench --win32` (the 32-bit Windows build";
-    if (!machine.wineVersion.empty())
+    if (!machine.wineVersion.empty()) {
         out << " under Wine " << machine.wineVersion;
+    }
     out << ") on ";
 #else
     out << "Measured by `scripts/bench` on ";
@@ -189,22 +206,25 @@ void Report::machineLine() {
             << (c.sharing == 1 ? " per CPU" : " shared by " + std::to_string(c.sharing));
     }
     out << (machine.caches.empty() ? "" : ")");
-    if (machine.loadAverage >= 0)
+    if (machine.loadAverage >= 0) {
         out << ", load average " << figure(machine.loadAverage) << " at the start";
+    }
     out << ". ";
     double spread = 0;
     std::string widest;
-    for (const auto& [key, result] : results)
+    for (const auto& [key, result] : results) {
         if (result.ratioSpread > spread) {
             spread = result.ratioSpread;
             widest = key;
         }
-    if (machine.repetitions > 1 && !widest.empty())
+    }
+    if (machine.repetitions > 1 && !widest.empty()) {
         out << "Each figure is the median of " << machine.repetitions
             << " repetitions, whose ratios vary by at most " << figure(spread * 100)
             << " % (coefficient of variation, `" << widest << "`)";
-    else
+    } else {
         out << "Each figure is from a single run";
+    }
     out << ". Every ratio is against a baseline timed in the same run, as many times as the "
            "work: the rasterizer, JPEG, skin and present benchmarks time each block of calls "
            "after an untimed one that brings its memory into the caches, the others alternate "
@@ -215,8 +235,9 @@ void Report::machineLine() {
 // a smaller cache.
 void Report::rasterizer() {
     const std::vector<int> stages = indices("BM_FillRect/0/");
-    if (stages.empty() && !any({"BM_CopyPixels/0/0", "BM_CopyPixels/0/1"}))
+    if (stages.empty() && !any({"BM_CopyPixels/0/0", "BM_CopyPixels/0/1"})) {
         return;
+    }
     out << "Rasterizer, one call over the whole 680 × 420 panel (" << workingSet("BM_FillRect/0/0")
         << "; a copy with its source " << workingSet("BM_CopyPixels/0/0")
         << ") and over a 256 × 256 square (" << workingSet("BM_FillRect/256/0") << "; a copy "
@@ -244,10 +265,12 @@ void Report::rasterizer() {
 void Report::callOverhead() {
     const int sides[] = {8, 32, 256, 0};
     std::vector<std::string> keys;
-    for (int side : sides)
+    for (int side : sides) {
         keys.push_back("BM_FillRect/" + std::to_string(side) + "/0");
-    if (!any(keys))
+    }
+    if (!any(keys)) {
         return;
+    }
     out << "Per-call overhead against per-pixel cost (ns per pixel):\n\n"
         << "| size | fill, empty | fill, `OpBlend` | copy, plain | copy, `OpBlendSourceAlpha` "
            "|\n|---|---|---|---|---|\n";
@@ -263,18 +286,20 @@ void Report::callOverhead() {
 }
 
 void Report::rotationAndClipping() {
-    if (any({"BM_DrawImageRotated"}))
+    if (any({"BM_DrawImageRotated"})) {
         out << "`drawImageRotated` turning a 40 × 40 knob layer under `OpBlendSourceAlpha` ("
             << workingSet("BM_DrawImageRotated")
             << "): " << value("BM_DrawImageRotated", "ns_per_px") << " ns/px, "
             << value("BM_DrawImageRotated", "ratio")
             << " × `memcpy` of the layer into its box.\n\n";
-    if (any({"BM_ClipCost/0", "BM_ClipCost/1"}))
+    }
+    if (any({"BM_ClipCost/0", "BM_ClipCost/1"})) {
         out << "Bounds checking in the per-pixel writer and reader (the chain path, which the "
                "fast paths bypass after clipping each run once) costs "
             << value("BM_ClipCost/0", "ratio") << " × with an empty chain and "
             << value("BM_ClipCost/1", "ratio") << " × under `OpBlend` (`BM_ClipCost`, the "
             << "whole panel, checked against unchecked access).\n\n";
+    }
 }
 
 void Report::skinAndScreen() {
@@ -283,22 +308,26 @@ void Report::skinAndScreen() {
         {"BM_PresentImageTransfer", "an X window, plain `XPutImage`"},
         {"BM_PresentBitBlt", "a Win32 window, `BitBlt`"},
         {"BM_PresentBitBltPumped", "a Win32 window, `BitBlt` and the message pump after it"}};
-    if (!any({"BM_SkinLoad", presents[0][0], presents[1][0], presents[2][0], presents[3][0]}))
+    if (!any({"BM_SkinLoad", presents[0][0], presents[1][0], presents[2][0], presents[3][0]})) {
         return;
+    }
     out << "Skin and screen:\n\n| operation | time | ratio |\n|---|---|---|\n";
-    if (any({"BM_SkinLoad"}))
+    if (any({"BM_SkinLoad"})) {
         out << "| whole load-time initialisation (fonts, colours, every image, background) | "
             << value("BM_SkinLoad", "us_per_load", 1e-3) << " ms | "
             << value("BM_SkinLoad", "ratio") << " × a `memset` of the 680 × 420 background |\n";
+    }
     for (const auto& [key, how] : presents) {
-        if (!any({key}))
+        if (!any({key})) {
             continue;
+        }
         out << "| present the whole panel to " << how << " | ";
-        if (const std::string why = skipReason(key); !why.empty())
+        if (const std::string why = skipReason(key); !why.empty()) {
             out << "skipped: " << why << " | |\n";
-        else
+        } else {
             out << value(key, "us_per_present") << " µs | " << value(key, "ratio")
                 << " × `memcpy` of its " << bytesText(bytes(key)) << " |\n";
+        }
     }
     out << "\n";
 }
@@ -320,11 +349,14 @@ void Report::knobLayers() {
         return std::string(text);
     };
     std::vector<std::string> keys;
-    for (const auto& row : rows)
-        for (int a = 0; a < 4; ++a)
+    for (const auto& row : rows) {
+        for (int a = 0; a < 4; ++a) {
             keys.push_back(key(row[0], a));
-    if (!any(keys))
+        }
+    }
+    if (!any(keys)) {
         return;
+    }
     out << "Turning knob layers: `drawImageRotated` of a 40 × 40 layer into a 40 × 40 box, a busy "
            "one whose every sample mixes four colours (`BM_RotateLayer`) and the knob's own "
            "(`BM_RotateKnobLayer`), and one knob redraw without the present (`BM_KnobRedraw`: the "
@@ -333,12 +365,14 @@ void Report::knobLayers() {
         << bytesText(40 * 40 * 4) << ", in " << fit(40 * 40 * 4)
         << ") timed in the same iterations; ns per pixel of the box and the ratio, at each "
            "angle in half-turns:\n\n| operation |";
-    for (const char* a : angles)
+    for (const char* a : angles) {
         out << " at " << a << " |";
+    }
     out << "\n|---|---|---|---|---|\n";
     for (const auto& [pattern, name] : rows) {
-        if (!any({key(pattern, 0), key(pattern, 1), key(pattern, 2), key(pattern, 3)}))
+        if (!any({key(pattern, 0), key(pattern, 1), key(pattern, 2), key(pattern, 3)})) {
             continue;
+        }
         out << "| " << name << " |";
         for (int a = 0; a < 4; ++a) {
             const std::string k = key(pattern, a);
@@ -355,11 +389,14 @@ void Report::captions() {
     const char* fonts[][2] = {{"BM_DrawTextCaptions/0/", "`defaultFont`"},
                               {"BM_DrawTextCaptions/1/", "`smallFont`"}};
     std::vector<std::string> keys;
-    for (const auto& [prefix, font] : fonts)
-        for (const char* shadow : {"0", "1"})
+    for (const auto& [prefix, font] : fonts) {
+        for (const char* shadow : {"0", "1"}) {
             keys.push_back(prefix + std::string(shadow));
-    if (!any(keys))
+        }
+    }
+    if (!any(keys)) {
         return;
+    }
     out << "`drawText` of panel captions and value texts (`BM_DrawTextCaptions`: 13 texts of 6 "
            "to 20 characters, each into a caption row of 82 × 12 as a label draws it), against a "
            "`memcpy` of each text's rectangle (its width by the font's height, row by row between "
@@ -369,8 +406,9 @@ void Report::captions() {
     for (const auto& [prefix, font] : fonts) {
         const std::string plain = prefix + std::string("0");
         const std::string shadowed = prefix + std::string("1");
-        if (!any({plain, shadowed}))
+        if (!any({plain, shadowed})) {
             continue;
+        }
         out << "| " << font << " | " << duration(plain, "ns_per_caption", 1e-9) << " | "
             << ratio(plain, "ratio", " memcpy") << " | "
             << duration(shadowed, "ns_per_caption", 1e-9) << " | "
@@ -385,21 +423,24 @@ void Report::jpeg() {
         {"BM_JpegTallTexture", "the module's tall texture (`tallTexture`)"},
         {"BM_JpegPhoto1024x768", "a synthetic photo-like picture"},
     };
-    if (!any({images[0][0], images[1][0], images[2][0]}))
+    if (!any({images[0][0], images[1][0], images[2][0]})) {
         return;
+    }
     out << "JPEG, `decodeJpeg` against libjpeg-turbo (float IDCT, no fancy upsampling, the same "
            "output format) on the same files in the same run:\n\n"
         << "| image | vorn Mpx/s | libjpeg-turbo Mpx/s | time ratio (vorn ÷ libjpeg-turbo) |\n"
         << "|---|---|---|---|\n";
     for (const auto& [key, what] : images) {
-        if (!any({key}))
+        if (!any({key})) {
             continue;
-        if (const std::string why = skipReason(key); !why.empty())
+        }
+        if (const std::string why = skipReason(key); !why.empty()) {
             out << "| " << what << " | skipped: " << why << " | | |\n";
-        else
+        } else {
             out << "| " << what << ", " << value(key, "width") << " × " << value(key, "height")
                 << " | " << value(key, "ours_Mpx_per_s") << " | " << value(key, "libjpeg_Mpx_per_s")
                 << " | " << value(key, "ratio") << " |\n";
+        }
     }
     out << "\n";
 }
@@ -426,8 +467,9 @@ void Report::controls() {
         keys.push_back(c.key);
         keys.push_back(c.key + realWindowBinding);
     }
-    if (!any(keys))
+    if (!any(keys)) {
         return;
+    }
     out << "Controls, one pass of a drag as the panel runs it — set the value, redraw the "
            "control, present its rectangle — into the editor's screen canvas over plain memory "
            "(`BM_KnobPass`, `BM_SliderPass`, `BM_PushButtonPass`) and to "
@@ -439,8 +481,9 @@ void Report::controls() {
         << "|---|---|---|---|---|---|\n";
     for (const Control& c : rows) {
         const std::string onWindow = c.key + realWindowBinding;
-        if (!any({c.key, onWindow}))
+        if (!any({c.key, onWindow})) {
             continue;
+        }
         out << "| " << c.what << " | " << duration(c.key, "us_per_pass", 1e-6) << " | "
             << ratio(c.key, "ratio", " memcpy") << " | "
             << (c.goal > 0 ? goal(number(c.key, "ratio"), c.goal) : "") << " | "
@@ -452,8 +495,9 @@ void Report::controls() {
 
 void Report::panel() {
     const std::string switchOnWindow = "BM_PanelPageSwitch" + realWindowBinding;
-    if (!any({"BM_PanelFirstPaint", "BM_PanelPageSwitch", switchOnWindow, "BM_PanelOpen"}))
+    if (!any({"BM_PanelFirstPaint", "BM_PanelPageSwitch", switchOnWindow, "BM_PanelOpen"})) {
         return;
+    }
     const double frame = 680 * 420 * 4;
     out << "The panel (`BM_PanelFirstPaint`, `BM_PanelPageSwitch`, `" << switchOnWindow
         << "`, `BM_PanelOpen`), against a `memcpy` of the 680 × 420 × 4-byte frame ("
@@ -464,8 +508,9 @@ void Report::panel() {
     // A row of a benchmark that ran; limit 0 for one without a goal.
     auto row = [this](const std::string& key, const std::string& what, const std::string& time,
                       double unit, double limit) {
-        if (!any({key}))
+        if (!any({key})) {
             return;
+        }
         out << "| " << what << " | " << duration(key, time, unit) << " | "
             << ratio(key, "ratio", " memcpy") << " | "
             << (limit > 0 ? goal(number(key, "ratio"), limit) : "") << " |\n";
@@ -495,8 +540,9 @@ void Report::panel() {
 // The idle that finds nothing changed, the toolkit's parts of it timed alone
 // after it, and opening the program list.
 void Report::header() {
-    if (!any({"BM_IdleUnchanged", "BM_OpenProgramList"}))
+    if (!any({"BM_IdleUnchanged", "BM_OpenProgramList"})) {
         return;
+    }
     const std::string idle = "BM_IdleUnchanged";
     const double frame = 680 * 420 * 4;
     out << "The header (`BM_IdleUnchanged`, `BM_OpenProgramList`) on the headless window, "
@@ -524,28 +570,33 @@ void Report::header() {
         };
         for (const auto& [counter, what] : parts) {
             const double ns = number(idle, counter);
-            if (std::isnan(ns))
+            if (std::isnan(ns)) {
                 continue;
+            }
             out << "| " << what << " | | " << timeText(ns * 1e-9) << " | "
                 << (std::isnan(copyNs) ? "" : figure(ns / copyNs) + " ×") << " | |\n";
         }
     }
     const std::string list = "BM_OpenProgramList";
-    if (any({list}))
+    if (any({list})) {
         out << "| opening the program list: 128 labels built, the list painted and presented | "
             << value(list, "presented_px") << " pixels presented | "
             << duration(list, "us_per_open", 1e-6) << " | " << ratio(list, "ratio", " memcpy")
             << " | " << goal(number(list, "ratio"), 4) << " |\n";
+    }
     out << "\n";
 }
 
 void Report::others() {
     std::vector<std::string> rest;
-    for (const auto& [key, result] : results)
-        if (shown.count(key) == 0)
+    for (const auto& [key, result] : results) {
+        if (shown.count(key) == 0) {
             rest.push_back(key);
-    if (rest.empty())
+        }
+    }
+    if (rest.empty()) {
         return;
+    }
     out << "Other benchmarks:\n\n| benchmark | label | time per iteration | counters |\n"
         << "|---|---|---|---|\n";
     for (const std::string& key : rest) {

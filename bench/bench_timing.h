@@ -25,8 +25,9 @@ PairTiming timeAgainst(benchmark::State& state, std::int64_t callsPerBlock, Work
         call();
         benchmark::ClobberMemory();
         const auto start = Clock::now();
-        for (std::int64_t i = 0; i < callsPerBlock; ++i)
+        for (std::int64_t i = 0; i < callsPerBlock; ++i) {
             call();
+        }
         benchmark::ClobberMemory();
         return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     };

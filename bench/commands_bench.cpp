@@ -42,10 +42,11 @@ class CountingSynth final : public SynthPlugin {
     void notifyDisplayChanged() override { count(0); }
     void readInfoText(char* text) override { write(text, "bench synth"); }
     int vendorCommand(int, int command, std::intptr_t value, float) override {
-        if (command == CmdChoiceText)
+        if (command == CmdChoiceText) {
             write(reinterpret_cast<ChoiceTextRequest*>(value)->text, "item");
-        else if (command == CmdOptionName)
+        } else if (command == CmdOptionName) {
             write(reinterpret_cast<OptionNameRequest*>(value)->text, "option");
+        }
         return count(0);
     }
     bool readParameterProperties(int, ParameterProperties*) override { return count(false); }
@@ -128,8 +129,9 @@ void BM_IdleUnchanged(benchmark::State& state) {
     // The toolkit's part of it, timed on its own: the root's update when no
     // view was marked since the last search for dirty views.
     const auto u0 = Clock::now();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 1000; ++i) {
         open.editor->rootView->update();
+    }
     state.counters["ns_per_tree_walk"] =
         std::chrono::duration<double, std::nano>(Clock::now() - u0).count() / 1000;
     // The search itself over every view, as the first idle after any mark
@@ -173,8 +175,9 @@ void BM_OpenProgramList(benchmark::State& state) {
         }
         copyNs += baseline.copy();
         state.PauseTiming();
-        if (!open.editor->programSelector->popup)
+        if (!open.editor->programSelector->popup) {
             state.SkipWithError("the list did not open");
+        }
         open.click(x, y);
         open.editor->idle();
         state.ResumeTiming();

@@ -39,8 +39,9 @@ struct Screen {
         if (onDisplay) {
             window.reset(
                 createPlatformWindow(nullptr, "bench", nullptr, panelWidth, panelHeight, nullptr));
-            if (!window || !window->created)
+            if (!window || !window->created) {
                 return;
+            }
         }
         canvas.reset(createScreenCanvas(window.get(), panelWidth, panelHeight));
         canvas->drawEnabled = true;
@@ -164,9 +165,10 @@ const bool realWindowPasses = [] {
     } passes[] = {{"BM_KnobPass", knobPass},
                   {"BM_SliderPass", sliderPass},
                   {"BM_PushButtonPass", pushButtonPass}};
-    for (const auto& [name, pass] : passes)
+    for (const auto& [name, pass] : passes) {
         benchmark::RegisterBenchmark((name + realWindowBinding).c_str(), pass, true)
             ->UseManualTime();
+    }
     return true;
 }();
 

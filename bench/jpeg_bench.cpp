@@ -25,7 +25,7 @@ namespace {
 std::vector<unsigned char> photoLike(int width, int height) {
     std::vector<unsigned char> rgb(3u * width * height);
     unsigned seed = 99;
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             double fx = x / static_cast<double>(width), fy = y / static_cast<double>(height);
             double ridge = std::sin(fx * 7 + std::cos(fy * 5) * 2);
@@ -40,6 +40,7 @@ std::vector<unsigned char> photoLike(int width, int height) {
             p[2] =
                 static_cast<unsigned char>(sky ? 220 - 30 * fx + grain : 60 + 30 * ridge + grain);
         }
+    }
     return rgb;
 }
 
@@ -51,8 +52,9 @@ JpegBytes encode(int width, int height, int h, int v, int quality) {
     o.v = v;
     o.quality = quality;
     JpegBytes file;
-    if (!libjpegEncode(photoLike(width, height), o, file))
+    if (!libjpegEncode(photoLike(width, height), o, file)) {
         std::fprintf(stderr, "libjpeg-turbo could not encode the benchmark picture\n");
+    }
     return file;
 }
 
@@ -86,9 +88,10 @@ bool libjpegDecodeBottomUp(const JpegBytes& file, std::uint32_t* pixels, int wid
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[16];
         const int count = std::min(16, static_cast<int>(info.output_height - info.output_scanline));
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             rows[i] = reinterpret_cast<JSAMPROW>(
                 pixels + static_cast<std::size_t>(height - 1 - info.output_scanline - i) * width);
+        }
         jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(count));
     }
     jpeg_finish_decompress(&info);

@@ -32,9 +32,12 @@ double nanoseconds(Clock::time_point from, Clock::time_point to) {
 }
 
 bool isChoiceParameter(int index) {
-    for (int choice : {1, 7, 9, 10, 15, 16, 23, 39, 40, 51, 55, 64, 71, 75, 77, 80, 83, 85, 88, 97})
-        if (index == choice)
+    for (int choice :
+         {1, 7, 9, 10, 15, 16, 23, 39, 40, 51, 55, 64, 71, 75, 77, 80, 83, 85, 88, 97}) {
+        if (index == choice) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -61,17 +64,19 @@ class QuietSynth final : public SynthPlugin {
     void notifyDisplayChanged() override {}
     void readInfoText(char* text) override { write(text, "quiet synthesizer - 106 parameters"); }
     int vendorCommand(int, int command, std::intptr_t value, float) override {
-        if (command == CmdChoiceText)
+        if (command == CmdChoiceText) {
             write(reinterpret_cast<ChoiceTextRequest*>(value)->text, "item");
-        else if (command == CmdOptionName)
+        } else if (command == CmdOptionName) {
             write(reinterpret_cast<OptionNameRequest*>(value)->text, "option");
-        else if (command == CmdDefaultValue)
+        } else if (command == CmdDefaultValue) {
             *reinterpret_cast<DefaultValueRequest*>(value)->value = 0.5f;
+        }
         return 0;
     }
     bool readParameterProperties(int index, ParameterProperties* out) override {
-        if (!isChoiceParameter(index))
+        if (!isChoiceParameter(index)) {
             return false;
+        }
         out->minimum = 0;
         out->maximum = 5;
         return true;
@@ -146,8 +151,9 @@ void switchPages(benchmark::State& state, SynthEditor& editor, HeadlessWindow* r
         switchNs += ns;
         copy.run();
         state.SetIterationTime(ns * 1e-9);
-        if (recorder)
+        if (recorder) {
             recorder->clearPresented();
+        }
     }
     state.counters["us_per_switch"] = switchNs / 1e3 / static_cast<double>(state.iterations());
     state.counters["ratio"] = switchNs / copy.ns;
@@ -177,8 +183,9 @@ void pageSwitchOnRealWindow(benchmark::State& state) {
 
 int viewsUnder(const View* view) {
     int count = 1;
-    for (View::ChildLink* link = view->children.next; link; link = link->next)
+    for (View::ChildLink* link = view->children.next; link; link = link->next) {
         count += viewsUnder(link->child);
+    }
     return count;
 }
 

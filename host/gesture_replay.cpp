@@ -27,13 +27,15 @@ HeadlessInput inputAt(const ScriptStep& step, const ScriptPass& pass, bool down,
 // A tap has no timeline: its release is queued before the press is sent.
 bool replayGesture(HeadlessParent& parent, const ScriptStep& step) {
     HeadlessWindow* window = parent.window;
-    if (!window)
+    if (!window) {
         return false;
+    }
     int screen[4] = {};
     window->getScreenRect(screen);
     std::vector<HeadlessInput> timeline;
-    for (std::size_t i = 1; i < step.held.size(); ++i)
+    for (std::size_t i = 1; i < step.held.size(); ++i) {
         timeline.push_back(inputAt(step, step.held[i], true, screen));
+    }
     const HeadlessInput released = inputAt(step, step.release, false, screen);
     timeline.push_back(released);
 

@@ -37,16 +37,18 @@ HeadlessSession::HeadlessSession(ReferenceSynth& synth, int width, int height)
 }
 
 HeadlessSession::~HeadlessSession() {
-    if (parent.window)
+    if (parent.window) {
         synth.closeEditor();
+    }
     synth.takeLogSource();
     synth.setLogSource({});
 }
 
 void HeadlessSession::takePresents(std::vector<std::string>& out) {
     HeadlessWindow* window = parent.window;
-    if (!window)
+    if (!window) {
         return;
+    }
     const int count = window->presentedCount();
     for (int i = 0; i < count; ++i) {
         // Inclusive corners as recorded; the line gives right and bottom one past.
@@ -88,8 +90,9 @@ bool HeadlessSession::run(const std::vector<ScriptStep>& steps, std::string& err
             break;
         }
         case ActWait:
-            for (int i = 0; i < step.number; ++i)
+            for (int i = 0; i < step.number; ++i) {
                 synth.idleEditor();
+            }
             break;
         case ActAutomate:
             synth.automateParameter(step.number, step.value);
@@ -147,30 +150,33 @@ bool HeadlessSession::run(const std::vector<ScriptStep>& steps, std::string& err
 }
 
 bool HeadlessSession::setVoices(int count, std::string& error) {
-    for (int note : sounding)
+    for (int note : sounding) {
         synth.noteOff(note);
+    }
     sounding.clear();
     const VoiceActivity& voices = synth.engine().voices();
     for (int note = 60; note <= scriptMaxNote && voices.voiceCount() < count; ++note) {
         synth.noteOn(note);
         sounding.push_back(note);
     }
-    if (voices.voiceCount() == count)
+    if (voices.voiceCount() == count) {
         return true;
+    }
     const SynthEngine& engine = synth.engine();
     const std::string mode = "voice mode " + engine.displayText(VoiceModeParameter) + ", unison " +
                              engine.displayText(UnisonVoicesParameter);
-    if (voices.voiceCount() < count)
+    if (voices.voiceCount() < count) {
         error = "voices " + std::to_string(count) + ": the synthesizer sounds at most " +
                 voicesText(voices.voiceCount()) + " now (" + mode +
                 "); raise the voice mode first, e.g. automate " +
                 std::to_string(VoiceModeParameter) + " 1 for poly 32";
-    else
+    } else {
         error = "voices " + std::to_string(count) + ": every note takes " +
                 engine.displayText(UnisonVoicesParameter) + " (" + mode +
                 "), so the count cannot be " + std::to_string(count) +
                 "; change the unison voices (parameter " + std::to_string(UnisonVoicesParameter) +
                 ") first";
+    }
     return false;
 }
 
@@ -202,9 +208,11 @@ bool HeadlessSession::writeViews(const std::string& path, std::string& error) {
     }
     std::FILE* out = std::fopen(path.c_str(), "wb");
     bool ok = out && std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
-    if (out && std::fclose(out) != 0)
+    if (out && std::fclose(out) != 0) {
         ok = false;
-    if (!ok)
+    }
+    if (!ok) {
         error = "cannot write " + path + " (" + std::strerror(errno) + ")";
+    }
     return ok;
 }

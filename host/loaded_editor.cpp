@@ -4,8 +4,9 @@
 #include "synth/reference_synth.h"
 
 LoadedEditor::~LoadedEditor() {
-    if (made)
+    if (made) {
         synth.deleteEditor();
+    }
     module.unload();
 }
 

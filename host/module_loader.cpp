@@ -47,8 +47,9 @@ bool EditorModule::load(const std::string& path) {
 }
 
 void EditorModule::unload() {
-    if (!handle)
+    if (!handle) {
         return;
+    }
 #if defined(_WIN32)
     FreeLibrary(static_cast<HMODULE>(handle));
 #else

@@ -55,29 +55,34 @@ namespace {
 std::string existingFolder(const fs::path& path) {
     std::error_code failure;
     const fs::file_status status = fs::status(path, failure);
-    if (!fs::exists(status))
+    if (!fs::exists(status)) {
         return "no such folder";
+    }
     return fs::is_directory(status) ? "" : "not a folder";
 }
 
 std::string existingFile(const fs::path& path) {
     std::error_code failure;
     const fs::file_status status = fs::status(path, failure);
-    if (!fs::exists(status))
+    if (!fs::exists(status)) {
         return "no such file";
-    if (fs::is_directory(status))
+    }
+    if (fs::is_directory(status)) {
         return "a folder, not a file";
+    }
     return fs::is_regular_file(status) ? "" : "not a regular file";
 }
 
 // A file the host will create or replace.
 std::string writableFile(const fs::path& path) {
     std::error_code failure;
-    if (fs::is_directory(path, failure))
+    if (fs::is_directory(path, failure)) {
         return "a folder, not a file";
+    }
     const fs::path folder = path.parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, failure))
+    if (!folder.empty() && !fs::is_directory(folder, failure)) {
         return "there is no folder " + folder.string() + " to write it in";
+    }
     return "";
 }
 
@@ -85,16 +90,18 @@ std::string writableFile(const fs::path& path) {
 // whoever writes it later starts it afresh.
 std::string openableForWriting(const fs::path& path) {
     std::FILE* file = std::fopen(path.string().c_str(), "ab");
-    if (!file)
+    if (!file) {
         return std::string("cannot be written (") + std::strerror(errno) + ")";
+    }
     std::fclose(file);
     return "";
 }
 
 bool checkPath(const char* option, const fs::path& path, const std::string& problem,
                std::string& error) {
-    if (problem.empty())
+    if (problem.empty()) {
         return true;
+    }
     error = std::string(option) + " " + path.string() + ": " + problem;
     return false;
 }
@@ -104,26 +111,33 @@ bool checkPath(const char* option, const fs::path& path, const std::string& prob
 bool checkPaths(const HostOptions& options, bool programsGiven, std::string& error) {
     const SynthSettings& settings = options.settings;
     if (programsGiven && !checkPath("--programs", settings.programFolder,
-                                    existingFolder(settings.programFolder), error))
+                                    existingFolder(settings.programFolder), error)) {
         return false;
+    }
     if (!settings.waveFile.empty() &&
-        !checkPath("--wave", settings.waveFile, existingFile(settings.waveFile), error))
+        !checkPath("--wave", settings.waveFile, existingFile(settings.waveFile), error)) {
         return false;
+    }
     if (!options.scriptPath.empty() &&
-        !checkPath("--script", options.scriptPath, existingFile(options.scriptPath), error))
+        !checkPath("--script", options.scriptPath, existingFile(options.scriptPath), error)) {
         return false;
+    }
     if (!options.snapshotPath.empty() &&
-        !checkPath("--snapshot", options.snapshotPath, writableFile(options.snapshotPath), error))
+        !checkPath("--snapshot", options.snapshotPath, writableFile(options.snapshotPath), error)) {
         return false;
+    }
     if (!options.viewsPath.empty() &&
-        !checkPath("--views", options.viewsPath, writableFile(options.viewsPath), error))
+        !checkPath("--views", options.viewsPath, writableFile(options.viewsPath), error)) {
         return false;
+    }
     if (!settings.callLogPath.empty()) {
         std::string problem = writableFile(settings.callLogPath);
-        if (problem.empty())
+        if (problem.empty()) {
             problem = openableForWriting(settings.callLogPath);
-        if (!checkPath("--log", settings.callLogPath, problem, error))
+        }
+        if (!checkPath("--log", settings.callLogPath, problem, error)) {
             return false;
+        }
     }
     return true;
 }
@@ -131,8 +145,9 @@ bool checkPaths(const HostOptions& options, bool programsGiven, std::string& err
 // NAME=VALUE split at the first '='.
 bool splitPair(const std::string& value, std::string& name, std::string& rest) {
     const std::size_t equals = value.find('=');
-    if (equals == std::string::npos || equals == 0 || equals + 1 == value.size())
+    if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) {
         return false;
+    }
     name = value.substr(0, equals);
     rest = value.substr(equals + 1);
     return true;
@@ -167,8 +182,9 @@ bool parseForcedResult(const std::string& value, SynthSettings& settings, std::s
 bool parseWhole(const std::string& text, long long low, long long high, int& out) {
     long long value = 0;
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failure != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    if (failure != std::errc() || end != text.data() + text.size() || value < low || value > high) {
         return false;
+    }
     out = static_cast<int>(value);
     return true;
 }
@@ -244,11 +260,13 @@ bool parseOptions(int argc, char** argv, HostOptions& options, std::string& erro
         } else if (option == "--title") {
             options.title = value;
         } else if (option == "--force-result") {
-            if (!parseForcedResult(value, options.settings, error))
+            if (!parseForcedResult(value, options.settings, error)) {
                 return false;
+            }
         } else if (option == "--steps") {
-            if (!parseSteps(value, options.settings, error))
+            if (!parseSteps(value, options.settings, error)) {
                 return false;
+            }
         } else if (option == "--sweep") {
             if (!parseWhole(value, 0, ParameterCount - 1, options.sweepParameter)) {
                 error = "--sweep: INDEX must be a parameter from 0 to " +

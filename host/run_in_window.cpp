@@ -49,8 +49,9 @@ int runInWindow(const HostOptions& options, ReferenceSynth& synth) {
     int idles = 0;
     while (window->handleEvents()) {
         const Clock::time_point now = Clock::now();
-        if (options.seconds > 0 && now - start >= limit)
+        if (options.seconds > 0 && now - start >= limit) {
             break;
+        }
         if (now >= nextIdle) {
             if (options.sweepParameter >= 0 && idles % IdlesPerSweepStep == 0) {
                 const int step = idles / IdlesPerSweepStep % (SweepSteps + 1);
@@ -60,14 +61,16 @@ int runInWindow(const HostOptions& options, ReferenceSynth& synth) {
             ++idles;
             synth.idleEditor();
             nextIdle += IdlePeriod;
-            if (nextIdle < now)
+            if (nextIdle < now) {
                 nextIdle = now + IdlePeriod;
+            }
         }
         // The whole remaining time: a wait cut short would leave the rest of
         // the period to be spun away in calls that return at once.
         const Clock::duration untilIdle = nextIdle - Clock::now();
-        if (untilIdle > Clock::duration::zero())
+        if (untilIdle > Clock::duration::zero()) {
             window->wait(std::chrono::duration_cast<std::chrono::microseconds>(untilIdle));
+        }
     }
     synth.closeEditor();
     return 0;

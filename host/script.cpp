@@ -11,9 +11,11 @@ namespace {
 // The line without its comment: a word that starts with '#' starts one, so
 // that a '#' inside a file name stays part of it.
 std::string withoutComment(const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t'))
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t')) {
             return text.substr(0, i);
+        }
+    }
     return text;
 }
 
@@ -29,28 +31,33 @@ class Words {
 
     std::string whole(const char* name, long low, long high, int& out) {
         std::string word;
-        if (!next(word))
+        if (!next(word)) {
             return missing();
+        }
         errno = 0;
         char* end = nullptr;
         const long value = std::strtol(word.c_str(), &end, 10);
-        if (end == word.c_str() || *end != '\0')
+        if (end == word.c_str() || *end != '\0') {
             return command + ": " + name + " must be a whole number, not " + word;
-        if (errno == ERANGE || value < low || value > high)
+        }
+        if (errno == ERANGE || value < low || value > high) {
             return command + ": " + name + " must be from " + std::to_string(low) + " to " +
                    std::to_string(high) + ", not " + word;
+        }
         out = static_cast<int>(value);
         return "";
     }
 
     std::string number(const char* name, float& out) {
         std::string word;
-        if (!next(word))
+        if (!next(word)) {
             return missing();
+        }
         char* end = nullptr;
         out = std::strtof(word.c_str(), &end);
-        if (end == word.c_str() || *end != '\0')
+        if (end == word.c_str() || *end != '\0') {
             return command + ": " + name + " must be a number, not " + word;
+        }
         return "";
     }
 
@@ -61,8 +68,9 @@ class Words {
 
     std::string end() {
         std::string extra;
-        if (!next(extra))
+        if (!next(extra)) {
             return "";
+        }
         return usage + "; " + extra + " is one word too many";
     }
 
@@ -78,18 +86,19 @@ class Words {
 std::string readKeys(Words& words, ScriptKeys& keys, bool* rightButton) {
     std::string word;
     while (words.next(word)) {
-        if (word == "ctrl")
+        if (word == "ctrl") {
             keys.ctrl = true;
-        else if (word == "shift")
+        } else if (word == "shift") {
             keys.shift = true;
-        else if (word == "alt")
+        } else if (word == "alt") {
             keys.alt = true;
-        else if (word == "right" && rightButton)
+        } else if (word == "right" && rightButton) {
             *rightButton = true;
-        else if (rightButton)
+        } else if (rightButton) {
             return "unknown modifier " + word + "; the modifiers are right, ctrl, shift and alt";
-        else
+        } else {
             return "unknown key " + word + "; keys takes ctrl, shift and alt";
+        }
     }
     return "";
 }
@@ -103,19 +112,23 @@ class Parser {
         const std::string text = withoutComment(line);
         std::istringstream first(text);
         std::string command;
-        if (!(first >> command))
+        if (!(first >> command)) {
             return "";
+        }
         std::string rest;
         std::getline(first, rest);
-        if (command == "drag" || command == "hold" || command == "keys" || command == "release")
+        if (command == "drag" || command == "hold" || command == "keys" || command == "release") {
             return pressed ? continueGesture(command, rest) : command + " needs a press before it";
-        if (pressed)
+        }
+        if (pressed) {
             return command + " while the button is still down; release it first";
+        }
         ScriptStep step;
         step.line = number;
         const std::string problem = parseCommand(command, rest, step);
-        if (!problem.empty())
+        if (!problem.empty()) {
             return problem;
+        }
         steps.push_back(step);
         if (command == "press") {
             pressed = true;
@@ -136,8 +149,9 @@ class Parser {
             step.tap = command == "tap";
             ScriptPass press;
             std::string problem = words.point(press.at);
-            if (problem.empty())
+            if (problem.empty()) {
                 problem = readKeys(words, press.keys, &step.rightButton);
+            }
             step.at = press.at;
             step.held.push_back(press);
             step.release = press;
@@ -168,8 +182,9 @@ class Parser {
             step.action = ActAutomate;
             std::string problem =
                 words.whole("INDEX", -scriptCoordLimit, scriptCoordLimit, step.number);
-            if (problem.empty())
+            if (problem.empty()) {
                 problem = words.number("VALUE", step.value);
+            }
             return problem.empty() ? words.end() : problem;
         }
         if (command == "open" || command == "close") {
@@ -180,15 +195,17 @@ class Parser {
         if (command == "snapshot" || command == "views") {
             Words words(rest, command, command + " needs one file name");
             step.action = command == "snapshot" ? ActSnapshot : ActViews;
-            if (!words.next(step.text))
+            if (!words.next(step.text)) {
                 return words.missing();
+            }
             return words.end();
         }
         if (command == "mark") {
             // The text is the rest of the line as written, spaces inside kept.
             const std::size_t first = rest.find_first_not_of(" \t");
-            if (first == std::string::npos)
+            if (first == std::string::npos) {
                 return "mark needs a text";
+            }
             step.action = ActMark;
             step.text = rest.substr(first, rest.find_last_not_of(" \t") + 1 - first);
             return "";
@@ -198,20 +215,23 @@ class Parser {
             step.action = ActForce;
             std::string name;
             std::string code;
-            if (!words.next(name) || !words.next(code))
+            if (!words.next(name) || !words.next(code)) {
                 return words.missing();
+            }
             const std::optional<int> known = vendorCommandNumber(name);
-            if (!known)
+            if (!known) {
                 return "force: " + name +
                        " is no vendor command; the names are those of the call log, e.g. "
                        "CmdLoadInstrument or CmdVoiceHighlight";
+            }
             step.number = *known;
             if (code != "off") {
                 int result = 0;
-                if (!parseResultCode(code, result))
+                if (!parseResultCode(code, result)) {
                     return "force " + name +
                            ": CODE must be off or a 32-bit number in decimal or 0x hex, not " +
                            code;
+                }
                 step.forced = result;
             }
             return words.end();
@@ -226,43 +246,51 @@ class Parser {
         if (command == "drag") {
             Words words(rest, command, "drag needs X Y");
             std::string problem = words.point(pass.at);
-            if (problem.empty())
+            if (problem.empty()) {
                 problem = words.end();
-            if (problem.empty())
+            }
+            if (problem.empty()) {
                 gesture.held.push_back(pass);
+            }
             return problem;
         }
         if (command == "hold") {
             Words words(rest, command, "hold needs a number of passes");
             int passes = 0;
             std::string problem = words.whole("N", 0, scriptMaxPasses, passes);
-            if (problem.empty())
+            if (problem.empty()) {
                 problem = words.end();
-            if (problem.empty())
+            }
+            if (problem.empty()) {
                 gesture.held.insert(gesture.held.end(), static_cast<std::size_t>(passes), pass);
+            }
             return problem;
         }
         if (command == "keys") {
             Words words(rest, command, "keys takes ctrl, shift and alt");
             ScriptKeys named;
             const std::string problem = readKeys(words, named, nullptr);
-            if (problem.empty())
+            if (problem.empty()) {
                 keys = named;
+            }
             return problem;
         }
         Words words(rest, command, "release takes nothing or X Y");
         if (rest.find_first_not_of(" \t") != std::string::npos) {
             std::string problem = words.point(pass.at);
-            if (problem.empty())
+            if (problem.empty()) {
                 problem = words.end();
-            if (!problem.empty())
+            }
+            if (!problem.empty()) {
                 return problem;
+            }
         }
         // Moving and letting go are two passes: the control sees the pointer
         // arrive before it sees the button up.
         const ScriptPass& last = gesture.held.back();
-        if (pass.at.x != last.at.x || pass.at.y != last.at.y)
+        if (pass.at.x != last.at.x || pass.at.y != last.at.y) {
             gesture.held.push_back(pass);
+        }
         gesture.release = pass;
         pressed = false;
         return "";
@@ -283,8 +311,9 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+        }
         const std::string problem = parser.parseLine(line, number);
         if (!problem.empty()) {
             error = "line " + std::to_string(number) + ": " + problem;

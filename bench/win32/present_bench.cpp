@@ -45,8 +45,9 @@ void presentPanel(benchmark::State& state, bool pumpAfter) {
         state, 4,
         [&] {
             screen.present(0, 0, panelWidth - 1, panelHeight - 1);
-            if (pumpAfter)
+            if (pumpAfter) {
                 window->pumpMessages(0);
+            }
         },
         [&] { std::memcpy(target.data(), source.data(), bytes); });
     state.counters["us_per_present"] = t.workNs / 1e3;

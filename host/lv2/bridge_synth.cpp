@@ -41,22 +41,26 @@ void BridgeSynth::portEvent(int port, float value) {
     if (port >= 0 && port < ParameterCount) {
         // A value the editor already shows (the host repeating what this side
         // wrote) would only move a control being dragged back.
-        if (value != engine().value(port))
+        if (value != engine().value(port)) {
             automateParameter(port, value);
+        }
         portValues[static_cast<std::size_t>(port)] = engine().value(port);
         return;
     }
-    if (std::isnan(value))
+    if (std::isnan(value)) {
         return;
+    }
     // The plug-in counts the voices; this side only shows them.
     if (port == PortVoiceCount) {
         const int count = static_cast<int>(std::clamp(value, 0.0f, MostVoices));
-        if (count != voiceCount)
+        if (count != voiceCount) {
             forceResult(CmdVoiceCount, voiceCount = count);
+        }
     } else if (port == PortVoiceHighlight) {
         const int busy = value > 0.5f ? 1 : 0;
-        if (busy != voiceHighlight)
+        if (busy != voiceHighlight) {
             forceResult(CmdVoiceHighlight, voiceHighlight = busy);
+        }
     }
 }
 

@@ -28,16 +28,18 @@ std::string decimal(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
     std::string number(text);
-    if (number.find_first_of(".e") == std::string::npos)
+    if (number.find_first_of(".e") == std::string::npos) {
         number += ".0";
+    }
     return number;
 }
 
 std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {
-        if (c == '"' || c == '\\')
+        if (c == '"' || c == '\\') {
             out.push_back('\\');
+        }
         out.push_back(c);
     }
     return out + "\"";
@@ -56,10 +58,11 @@ void writeParameterPort(std::ostream& out, int index) {
     } else if (info.format == ValueFormat::Choice) {
         // Item i is the value i / (n - 1), as the editor sends it.
         out << " ;\n        lv2:portProperty lv2:enumeration";
-        for (int item = 0; item < info.steps; ++item)
+        for (int item = 0; item < info.steps; ++item) {
             out << " ;\n        lv2:scalePoint [ rdfs:label "
                 << quoted(info.items[static_cast<std::size_t>(item)]) << " ; rdf:value "
                 << decimal(positionValue(info, item)) << " ]";
+        }
     } else if (info.steps > 1) {
         out << " ;\n        pprops:rangeSteps " << info.steps;
     }
@@ -126,8 +129,9 @@ bool writeFile(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
     file << text;
     file.close();
-    if (file)
+    if (file) {
         return true;
+    }
     std::fprintf(stderr, "vorn-lv2-ttl: cannot write %s\n", path.c_str());
     return false;
 }

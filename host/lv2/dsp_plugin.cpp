@@ -59,13 +59,15 @@ struct Plugin {
 void Plugin::followParameters() {
     for (int index = 0; index < ParameterCount; ++index) {
         const float* port = controls[static_cast<std::size_t>(index)];
-        if (!port)
+        if (!port) {
             continue;
+        }
         const float value = *port;
         float& last = seen[static_cast<std::size_t>(index)];
         // A NaN would count as a change on every cycle.
-        if (value == last || std::isnan(value))
+        if (value == last || std::isnan(value)) {
             continue;
+        }
         last = value;
         engine.setValue(index, value);
         lv2_log_trace(&logger, "vorn: parameter %d %s = %.9g\n", index,
@@ -77,8 +79,9 @@ void Plugin::followParameters() {
 // buffer need not be aligned as the macros' loads want, and no event may
 // reach past the size the sequence gives.
 void Plugin::followMidi() {
-    if (!midiIn)
+    if (!midiIn) {
         return;
+    }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(midiIn);
     LV2_Atom sequence;
     std::memcpy(&sequence, bytes, sizeof sequence);
@@ -88,10 +91,12 @@ void Plugin::followMidi() {
         LV2_Atom_Event event;
         std::memcpy(&event, bytes + at, sizeof event);
         const std::size_t body = at + sizeof event;
-        if (event.body.size > end - body)
+        if (event.body.size > end - body) {
             break;
-        if (event.body.type == midiEvent && event.body.size >= 3)
+        }
+        if (event.body.type == midiEvent && event.body.size >= 3) {
             followMessage(bytes + body);
+        }
         at += lv2_atom_pad_size(static_cast<std::uint32_t>(sizeof event + event.body.size));
     }
 }
@@ -109,8 +114,9 @@ void Plugin::followMessage(const std::uint8_t* message) {
         engine.voices().noteOff(note);
         break;
     case LV2_MIDI_MSG_CONTROLLER:
-        if (message[1] == AllSoundOff || message[1] == AllNotesOff)
+        if (message[1] == AllSoundOff || message[1] == AllNotesOff) {
             engine.voices().allNotesOff();
+        }
         break;
     default:
         break;
@@ -121,20 +127,24 @@ void Plugin::run(std::uint32_t frames) {
     followParameters();
     followMidi();
     const VoiceActivity& voices = engine.voices();
-    if (voiceCount)
+    if (voiceCount) {
         *voiceCount = static_cast<float>(voices.voiceCount());
-    if (voiceHighlight)
+    }
+    if (voiceHighlight) {
         *voiceHighlight = voices.atLimit() && voices.voiceCount() > 0 ? 1.0f : 0.0f;
-    if (audioOut)
+    }
+    if (audioOut) {
         std::fill_n(audioOut, frames, 0.0f);
+    }
 }
 
 LV2_Handle instantiate(const LV2_Descriptor*, double, const char*,
                        const LV2_Feature* const* features) {
     const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
     auto* log = static_cast<LV2_Log_Log*>(const_cast<void*>(findFeature(features, LV2_LOG__log)));
-    if (!map)
+    if (!map) {
         return nullptr;
+    }
     return new (std::nothrow) Plugin(map, log);
 }
 

@@ -13,10 +13,12 @@ namespace {
     ::Window* children = nullptr;
     unsigned int count = 0;
     ::Window found = 0;
-    if (XQueryTree(display, parent, &root, &up, &children, &count) && count > 0)
+    if (XQueryTree(display, parent, &root, &up, &children, &count) && count > 0) {
         found = children[count - 1]; // the newest, should the host have put others there
-    if (children)
+    }
+    if (children) {
         XFree(children);
+    }
     return found;
 }
 
@@ -24,8 +26,9 @@ namespace {
 
 unsigned long editorWindowIn(unsigned long parent) {
     Display* display = XOpenDisplay(nullptr);
-    if (!display)
+    if (!display) {
         return 0;
+    }
     // The module has sent its requests, but the server may serve this
     // connection first.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);

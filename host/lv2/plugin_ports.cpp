@@ -8,8 +8,9 @@ std::string parameterSymbol(int index) {
     for (const char c : parameterInfo(index).name) {
         const auto byte = static_cast<unsigned char>(c);
         if (std::isalnum(byte)) {
-            if (gap && !symbol.empty())
+            if (gap && !symbol.empty()) {
                 symbol.push_back('_');
+            }
             symbol.push_back(static_cast<char>(std::tolower(byte)));
             gap = false;
         } else {
@@ -17,7 +18,8 @@ std::string parameterSymbol(int index) {
         }
     }
     // A symbol may not start with a digit, nor be empty.
-    if (symbol.empty() || std::isdigit(static_cast<unsigned char>(symbol.front())))
+    if (symbol.empty() || std::isdigit(static_cast<unsigned char>(symbol.front()))) {
         symbol = "p" + std::to_string(index) + (symbol.empty() ? "" : "_" + symbol);
+    }
     return symbol;
 }

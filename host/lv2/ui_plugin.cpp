@@ -46,11 +46,12 @@ SynthSettings bridgeSettings(LV2_Log_Logger& logger) {
         std::error_code error;
         const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
         if (std::filesystem::is_directory(folder, error) &&
-            !std::filesystem::is_directory(path, error))
+            !std::filesystem::is_directory(path, error)) {
             settings.callLogPath = path;
-        else
+        } else {
             lv2_log_warning(&logger, "vorn: VORN_LV2_CALL_LOG %s: no such folder, no call log\n",
                             log);
+        }
     }
     return settings;
 }
@@ -76,8 +77,9 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char* bundl
         return nullptr;
     }
     if (const auto* resize =
-            static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize)))
+            static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize))) {
         resize->ui_resize(resize->handle, ui->loaded.width(), ui->loaded.height());
+    }
     if (!ui->synth.openEditor(parent)) {
         lv2_log_error(&logger, "vorn: the editor did not open in the host's window\n");
         return nullptr;
@@ -101,8 +103,9 @@ void cleanup(LV2UI_Handle handle) {
 // window closes; there is no editor left to tell.
 void portEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std::uint32_t format,
                const void* buffer) {
-    if (!handle || format != 0 || size != sizeof(float) || !buffer)
+    if (!handle || format != 0 || size != sizeof(float) || !buffer) {
         return;
+    }
     float value = 0.0f;
     std::memcpy(&value, buffer, sizeof value);
     static_cast<EditorUi*>(handle)->synth.portEvent(static_cast<int>(port), value);
@@ -110,8 +113,9 @@ void portEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std:
 
 // Nonzero: the user interface is closed.
 int idle(LV2UI_Handle handle) {
-    if (!handle)
+    if (!handle) {
         return 1;
+    }
     static_cast<EditorUi*>(handle)->synth.idleEditor();
     return 0;
 }

@@ -33,15 +33,17 @@ bool writePngFile(const std::string& path, const std::uint32_t* pixels, int widt
         rgb[3 * i + 2] = static_cast<png_byte>(pixels[i]);
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
         rows[static_cast<std::size_t>(y)] = &rgb[static_cast<std::size_t>(y) * width * 3];
+    }
 
     bool ok = false;
     {
         PngWrite writer;
         writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (writer.png)
+        if (writer.png) {
             writer.info = png_create_info_struct(writer.png);
+        }
         // libpng reports its errors by jumping back here.
         if (writer.info && !setjmp(png_jmpbuf(writer.png))) {
             png_init_io(writer.png, file);
@@ -54,9 +56,11 @@ bool writePngFile(const std::string& path, const std::uint32_t* pixels, int widt
             ok = true;
         }
     }
-    if (std::fclose(file) != 0)
+    if (std::fclose(file) != 0) {
         ok = false;
-    if (!ok)
+    }
+    if (!ok) {
         error = "writing " + path + " failed";
+    }
     return ok;
 }

@@ -14,15 +14,17 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t cr
     crc = ~crc;
     for (std::size_t i = 0; i < size; ++i) {
         crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit)
+        for (int bit = 0; bit < 8; ++bit) {
             crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
     }
     return ~crc;
 }
 
 void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
+    for (int shift = 24; shift >= 0; shift -= 8) {
         out.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
 }
 
 void putChunk(std::vector<std::uint8_t>& out, const char* type,
@@ -87,9 +89,11 @@ bool writePngFile(const std::string& path, const std::uint32_t* pixels, int widt
 
     std::FILE* out = std::fopen(path.c_str(), "wb");
     bool ok = out && std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    if (out && std::fclose(out) != 0)
+    if (out && std::fclose(out) != 0) {
         ok = false;
-    if (!ok)
+    }
+    if (!ok) {
         error = "cannot write " + path + " (" + std::strerror(errno) + ")";
+    }
     return ok;
 }

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 CallLog::CallLog(const std::filesystem::path& path) {
-    if (path.empty())
+    if (path.empty()) {
         return;
+    }
 #if defined(_WIN32)
     file = _wfopen(path.c_str(), L"wb");
 #else
@@ -13,8 +14,9 @@ CallLog::CallLog(const std::filesystem::path& path) {
 }
 
 CallLog::~CallLog() {
-    if (file)
+    if (file) {
         std::fclose(file);
+    }
 }
 
 void CallLog::add(std::string line) {
@@ -23,12 +25,14 @@ void CallLog::add(std::string line) {
 }
 
 void CallLog::takeFromSource() {
-    if (!source)
+    if (!source) {
         return;
+    }
     std::vector<std::string> pending;
     source(pending);
-    for (std::string& line : pending)
+    for (std::string& line : pending) {
         append(std::move(line));
+    }
 }
 
 void CallLog::append(std::string line) {
@@ -37,8 +41,9 @@ void CallLog::append(std::string line) {
         std::fputc('\n', file);
         std::fflush(file);
     }
-    if (entries.size() >= MemoryLimit)
+    if (entries.size() >= MemoryLimit) {
         entries.erase(entries.begin(), entries.begin() + MemoryLimit / 2);
+    }
     entries.push_back(std::move(line));
 }
 
@@ -72,8 +77,9 @@ std::string logText(const char* text) {
 }
 
 std::string logCode(int code) {
-    if (code == 0)
+    if (code == 0) {
         return "0";
+    }
     char text[16];
     std::snprintf(text, sizeof text, "0x%x",
                   static_cast<unsigned>(static_cast<std::uint32_t>(code)));

@@ -33,16 +33,18 @@ constexpr CommandName commandNames[] = {
 
 std::string_view vendorCommandName(int command) {
     for (const CommandName& entry : commandNames) {
-        if (entry.command == command)
+        if (entry.command == command) {
             return entry.name;
+        }
     }
     return {};
 }
 
 std::optional<int> vendorCommandNumber(std::string_view name) {
     for (const CommandName& entry : commandNames) {
-        if (entry.name == name)
+        if (entry.name == name) {
             return entry.command;
+        }
     }
     return std::nullopt;
 }
@@ -57,22 +59,26 @@ std::string logResult(int command, int result) {
 
 bool parseResultCode(std::string_view text, int& out) {
     const bool negative = !text.empty() && text.front() == '-';
-    if (negative)
+    if (negative) {
         text.remove_prefix(1);
+    }
     int base = 10;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
         text.remove_prefix(2);
     }
-    if (text.empty() || text.front() == '-' || text.front() == '+')
+    if (text.empty() || text.front() == '-' || text.front() == '+') {
         return false;
+    }
     std::uint64_t magnitude = 0;
     const auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
-    if (error != std::errc() || end != text.data() + text.size())
+    if (error != std::errc() || end != text.data() + text.size()) {
         return false;
-    if (negative ? magnitude > 0x80000000u : magnitude > 0xFFFFFFFFu)
+    }
+    if (negative ? magnitude > 0x80000000u : magnitude > 0xFFFFFFFFu) {
         return false;
+    }
     const auto bits = static_cast<std::uint32_t>(negative ? 0u - magnitude : magnitude);
     out = static_cast<int>(bits);
     return true;

@@ -10,10 +10,12 @@ namespace {
 bool startsWith(const fs::path& path, const fs::path& prefix) {
     auto p = path.begin();
     for (auto q = prefix.begin(); q != prefix.end(); ++q, ++p) {
-        if (q->empty()) // the empty element after a trailing separator
+        if (q->empty()) { // the empty element after a trailing separator
             continue;
-        if (p == path.end() || *p != *q)
+        }
+        if (p == path.end() || *p != *q) {
             return false;
+        }
     }
     return true;
 }
@@ -27,22 +29,26 @@ fs::path resolved(const fs::path& path) {
 } // namespace
 
 std::optional<fs::path> pathInsideFolder(const fs::path& folder, const fs::path& name) {
-    if (name.empty() || folder.empty() || name.has_root_name() || name.has_root_directory())
+    if (name.empty() || folder.empty() || name.has_root_name() || name.has_root_directory()) {
         return std::nullopt;
-    if (std::any_of(name.begin(), name.end(), [](const fs::path& part) { return part == ".."; }))
+    }
+    if (std::any_of(name.begin(), name.end(), [](const fs::path& part) { return part == ".."; })) {
         return std::nullopt;
+    }
     const fs::path candidate = folder / name;
     const fs::path real = resolved(candidate);
     const fs::path realFolder = resolved(folder);
-    if (!startsWith(real, realFolder) || real == realFolder)
+    if (!startsWith(real, realFolder) || real == realFolder) {
         return std::nullopt;
+    }
     return candidate;
 }
 
 std::optional<fs::path> nameInsideFolder(const fs::path& folder, const fs::path& file) {
     const fs::path relative = resolved(file).lexically_relative(resolved(folder));
-    if (relative.empty() || !pathInsideFolder(folder, relative))
+    if (relative.empty() || !pathInsideFolder(folder, relative)) {
         return std::nullopt;
+    }
     return relative;
 }
 

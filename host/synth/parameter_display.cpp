@@ -30,35 +30,42 @@ std::string signedPercent(long amount) {
 }
 
 std::string frequencyText(double hz) {
-    if (hz < 1.0)
+    if (hz < 1.0) {
         return format("%.2f Hz", hz);
-    if (hz < 100.0)
+    }
+    if (hz < 100.0) {
         return format("%.1f Hz", hz);
-    if (hz < 1000.0)
+    }
+    if (hz < 1000.0) {
         return format("%.0f Hz", hz);
+    }
     return format("%.2f kHz", hz / 1000.0);
 }
 
 std::string timeText(double ms) {
-    if (ms < 10.0)
+    if (ms < 10.0) {
         return format("%.2f ms", ms);
-    if (ms < 1000.0)
+    }
+    if (ms < 1000.0) {
         return format("%.0f ms", ms);
+    }
     return format("%.2f s", ms / 1000.0);
 }
 
 std::string decibelText(float value) {
     const double gain = 2.0 * value * value;
-    if (gain <= 0.0)
+    if (gain <= 0.0) {
         return "-inf dB";
+    }
     const double db = 20.0 * std::log10(gain);
     return std::fabs(db) < 0.05 ? "0.0 dB" : format("%+.1f dB", db);
 }
 
 std::string panText(float value) {
     const long pan = bipolarOf(value);
-    if (pan == 0)
+    if (pan == 0) {
         return "center";
+    }
     return formatInt(pan < 0 ? "L %ld" : "R %ld", std::labs(pan));
 }
 
@@ -67,10 +74,12 @@ std::string routeText(const ParameterInfo& info, float value) {
     const std::string first = info.unit.substr(0, slash);
     const std::string second = info.unit.substr(slash + 1);
     const long toSecond = percentOf(value);
-    if (toSecond == 0)
+    if (toSecond == 0) {
         return first;
-    if (toSecond == 100)
+    }
+    if (toSecond == 100) {
         return second;
+    }
     return first + " " + std::to_string(100 - toSecond) + " / " + second + " " +
            std::to_string(toSecond);
 }
@@ -87,8 +96,9 @@ std::string integerText(const ParameterInfo& info, float value) {
 } // namespace
 
 int polyphonyOf(float voiceMode) {
-    if (voiceMode < 0.1f)
+    if (voiceMode < 0.1f) {
         return 1;
+    }
     return 2 + static_cast<int>(std::lround((voiceMode - 0.1f) / 0.9f * 30.0f));
 }
 

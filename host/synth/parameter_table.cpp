@@ -99,8 +99,9 @@ std::vector<ParameterInfo> modulator(const std::string& mod) {
 }
 
 void append(std::vector<ParameterInfo>& table, std::vector<ParameterInfo> more) {
-    for (auto& info : more)
+    for (auto& info : more) {
         table.push_back(std::move(info));
+    }
 }
 
 std::vector<ParameterInfo> buildTable() {
@@ -217,14 +218,16 @@ const ParameterInfo& parameterInfo(int index) {
 }
 
 int stepPosition(const ParameterInfo& info, float value) {
-    if (info.steps < 2)
+    if (info.steps < 2) {
         return 0;
+    }
     const float clamped = std::clamp(value, 0.0f, 1.0f);
     return static_cast<int>(std::lround(clamped * static_cast<float>(info.steps - 1)));
 }
 
 float positionValue(const ParameterInfo& info, int position) {
-    if (info.steps < 2)
+    if (info.steps < 2) {
         return 0.0f;
+    }
     return static_cast<float>(position) / static_cast<float>(info.steps - 1);
 }

@@ -28,8 +28,9 @@ float ReferenceSynth::getParameterValue(int index) {
 
 void ReferenceSynth::changeParameter(int index, float value) {
     log.add(logCall("changeParameter", pair(index, value)));
-    if (!isParameterIndex(index))
+    if (!isParameterIndex(index)) {
         return;
+    }
     state.setValue(index, value);
     controllers.touch(index);
     // As with automation, the editor hears back the value that now sounds,
@@ -45,8 +46,9 @@ int ReferenceSynth::getProgramIndex() {
 
 void ReferenceSynth::selectProgram(int program) {
     log.add(logCall("selectProgram", std::to_string(program)));
-    if (!isProgramIndex(program))
+    if (!isProgramIndex(program)) {
         return;
+    }
     state.selectProgram(program);
     tellEditorAll();
 }
@@ -109,16 +111,18 @@ bool ReferenceSynth::readParameterProperties(int index, ParameterProperties* out
 
 void ReferenceSynth::automateParameter(int index, float value) {
     log.add("host: " + logCall("automateParameter", pair(index, value)));
-    if (!isParameterIndex(index))
+    if (!isParameterIndex(index)) {
         return;
+    }
     state.setValue(index, value);
     tellEditorAfterChange(index);
 }
 
 void ReferenceSynth::hostSelectProgram(int program) {
     log.add("host: " + logCall("selectProgram", std::to_string(program)));
-    if (!isProgramIndex(program))
+    if (!isProgramIndex(program)) {
         return;
+    }
     state.selectProgram(program);
     tellEditorAll();
 }
@@ -137,24 +141,27 @@ void ReferenceSynth::midiControlChange(int controller, int value) {
     log.add("host: " + logCall("midiControlChange",
                                std::to_string(controller) + ", " + std::to_string(value)));
     const int index = controllers.route(controller);
-    if (index < 0)
+    if (index < 0) {
         return;
+    }
     state.setValue(index, static_cast<float>(std::clamp(value, 0, 127)) / 127.0f);
     tellEditorAfterChange(index);
 }
 
 void ReferenceSynth::midiProgramChange(int program) {
     log.add("host: " + logCall("midiProgramChange", std::to_string(program)));
-    if (!state.option(OptionRespectProgramChange) || !isProgramIndex(program))
+    if (!state.option(OptionRespectProgramChange) || !isProgramIndex(program)) {
         return;
+    }
     state.selectProgram(program);
     tellEditorAll();
 }
 
 void ReferenceSynth::midiAllNotesOff() {
     log.add("host: " + logCall("midiAllNotesOff", ""));
-    if (state.option(OptionRespectAllNotesOff))
+    if (state.option(OptionRespectAllNotesOff)) {
         state.voices().allNotesOff();
+    }
 }
 
 void ReferenceSynth::logHostStep(const char* name, const std::string& text) {
@@ -163,11 +170,13 @@ void ReferenceSynth::logHostStep(const char* name, const std::string& text) {
 
 bool ReferenceSynth::openEditor(void* parentWindow) {
     EditorInterface* editorObject = editorInterface();
-    if (!editorObject)
+    if (!editorObject) {
         return false;
+    }
     log.add("editor: " + logCall("open", ""));
-    if (!editorObject->open(parentWindow))
+    if (!editorObject->open(parentWindow)) {
         return false;
+    }
     tellEditorAll();
     return true;
 }
@@ -201,8 +210,9 @@ EditorInterface* ReferenceSynth::editorInterface() const {
 
 void ReferenceSynth::tellEditor(int index) {
     EditorInterface* editorObject = editorInterface();
-    if (!editorObject)
+    if (!editorObject) {
         return;
+    }
     const float value = state.value(index);
     log.add("editor: " + logCall("setParameter", pair(index, value)));
     editorObject->setParameter(index, value);
@@ -212,11 +222,13 @@ void ReferenceSynth::tellEditorAfterChange(int index) {
     tellEditor(index);
     // The glide logic's item names follow the voice mode, so its value text
     // changes with it.
-    if (index == VoiceModeParameter)
+    if (index == VoiceModeParameter) {
         tellEditor(GlideLogicParameter);
+    }
 }
 
 void ReferenceSynth::tellEditorAll() {
-    for (int i = 0; i < ParameterCount; ++i)
+    for (int i = 0; i < ParameterCount; ++i) {
         tellEditor(i);
+    }
 }

@@ -47,10 +47,11 @@ void ReferenceSynth::forceResult(int command, std::optional<int> result) {
     const std::string_view name = vendorCommandName(command);
     log.add("host: " + logCall("forceResult", std::string(name) + ", " +
                                                   (result ? logResult(command, *result) : "off")));
-    if (result)
+    if (result) {
         forcedResults[command] = *result;
-    else
+    } else {
         forcedResults.erase(command);
+    }
 }
 
 ReferenceSynth::CommandOutcome ReferenceSynth::command(int command, std::intptr_t value) {
@@ -58,8 +59,9 @@ ReferenceSynth::CommandOutcome ReferenceSynth::command(int command, std::intptr_
     switch (command) {
     case CmdChoiceText: {
         auto* request = static_cast<ChoiceTextRequest*>(pointer);
-        if (!request || !request->text || !request->value)
+        if (!request || !request->text || !request->value) {
             return {0, "null", ""};
+        }
         const std::string text = state.choiceText(request->parameter, *request->value);
         copyText(request->text, text);
         return {1,
@@ -69,8 +71,9 @@ ReferenceSynth::CommandOutcome ReferenceSynth::command(int command, std::intptr_
     }
     case CmdOptionName: {
         auto* request = static_cast<OptionNameRequest*>(pointer);
-        if (!request || !request->text)
+        if (!request || !request->text) {
             return {0, "null", ""};
+        }
         const char* name = SynthEngine::optionName(request->option);
         copyText(request->text, name);
         return {1, "option " + std::to_string(request->option), "1 " + logText(name)};
@@ -95,8 +98,9 @@ ReferenceSynth::CommandOutcome ReferenceSynth::command(int command, std::intptr_
     case CmdLoadWave: {
         auto* name = static_cast<char*>(pointer);
         const int result = name ? state.loadWave() : FileBadName;
-        if (result != FileOk)
+        if (result != FileOk) {
             return {result, "", ""};
+        }
         // The editor puts the name between apostrophes in a 256-byte line.
         copyText(name, state.wave().name, WaveNameLimit + 1);
         return {result, "", "0 " + logText(state.wave().name.c_str())};
@@ -108,8 +112,9 @@ ReferenceSynth::CommandOutcome ReferenceSynth::command(int command, std::intptr_
     }
     case CmdSetOption: {
         auto* record = static_cast<OptionStateRecord*>(pointer);
-        if (!record)
+        if (!record) {
             return {0, "null", ""};
+        }
         const bool known = record->option >= 0 && record->option < OptionCount;
         state.setOption(record->option, record->enabled != 0);
         return {known ? 1 : 0,
@@ -119,10 +124,12 @@ ReferenceSynth::CommandOutcome ReferenceSynth::command(int command, std::intptr_
     }
     case CmdDefaultValue: {
         auto* request = static_cast<DefaultValueRequest*>(pointer);
-        if (!request || !request->value)
+        if (!request || !request->value) {
             return {0, "null", ""};
-        if (!isParameterIndex(request->parameter))
+        }
+        if (!isParameterIndex(request->parameter)) {
             return {0, "parameter " + std::to_string(request->parameter), ""};
+        }
         *request->value = state.defaultValue(request->parameter);
         return {1, "parameter " + std::to_string(request->parameter),
                 "1 " + logNumber(*request->value)};

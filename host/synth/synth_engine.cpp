@@ -22,15 +22,19 @@ constexpr std::uintmax_t FileSizeLimit = 4 * 1024 * 1024;
 int readText(const fs::path& file, std::string& text) {
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
-    if (!fs::exists(status))
+    if (!fs::exists(status)) {
         return FileNotFound;
-    if (!fs::is_regular_file(status))
+    }
+    if (!fs::is_regular_file(status)) {
         return FileUnreadable;
-    if (fs::file_size(file, error) > FileSizeLimit || error)
+    }
+    if (fs::file_size(file, error) > FileSizeLimit || error) {
         return FileMalformed;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in)
+    if (!in) {
         return FileUnreadable;
+    }
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return in.bad() ? FileUnreadable : FileOk;
 }
@@ -39,8 +43,9 @@ int writeText(const fs::path& folder, const fs::path& file, const std::string& t
     std::error_code error;
     fs::create_directories(folder, error);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
+    if (!out) {
         return FileWriteFailed;
+    }
     out << text;
     out.close();
     return out ? FileOk : FileWriteFailed;
@@ -61,13 +66,15 @@ float SynthEngine::value(int index) const {
 }
 
 void SynthEngine::setValue(int index, float value) {
-    if (!isParameterIndex(index) || std::isnan(value))
+    if (!isParameterIndex(index) || std::isnan(value)) {
         return;
+    }
     value = std::clamp(value, 0.0f, 1.0f);
     values[static_cast<std::size_t>(index)] = value;
     (*bank)[static_cast<std::size_t>(current)].values[static_cast<std::size_t>(index)] = value;
-    if (index == VoiceModeParameter || index == UnisonVoicesParameter)
+    if (index == VoiceModeParameter || index == UnisonVoicesParameter) {
         updateVoiceLimits();
+    }
 }
 
 std::string SynthEngine::displayText(int index) const {
@@ -75,8 +82,9 @@ std::string SynthEngine::displayText(int index) const {
 }
 
 std::string SynthEngine::choiceText(int index, float value) const {
-    if (!isParameterIndex(index))
+    if (!isParameterIndex(index)) {
         return {};
+    }
     return ::displayText(parameterInfo(index), value, this->value(VoiceModeParameter));
 }
 
@@ -90,16 +98,18 @@ int SynthEngine::steps(int index) const {
 
 int SynthEngine::reportedSteps(int index) const {
     if (const auto reported = config.reportedSteps.find(index);
-        reported != config.reportedSteps.end())
+        reported != config.reportedSteps.end()) {
         return reported->second;
+    }
     // A continuous parameter has no positions to report.
     const int own = steps(index);
     return own >= 2 ? own : 0;
 }
 
 void SynthEngine::selectProgram(int program) {
-    if (!isProgramIndex(program))
+    if (!isProgramIndex(program)) {
         return;
+    }
     current = program;
     values = (*bank)[static_cast<std::size_t>(program)].values;
     updateVoiceLimits();
@@ -111,8 +121,9 @@ const std::string& SynthEngine::programName(int program) const {
 }
 
 void SynthEngine::clearProgram(int program) {
-    if (isProgramIndex(program))
+    if (isProgramIndex(program)) {
         (*bank)[static_cast<std::size_t>(program)] = initProgram("Init");
+    }
 }
 
 bool SynthEngine::option(int option) const {
@@ -120,8 +131,9 @@ bool SynthEngine::option(int option) const {
 }
 
 void SynthEngine::setOption(int option, bool enabled) {
-    if (option >= 0 && option < OptionCount)
+    if (option >= 0 && option < OptionCount) {
         options[static_cast<std::size_t>(option)] = enabled;
+    }
 }
 
 const char* SynthEngine::optionName(int option) {
@@ -138,72 +150,87 @@ const char* SynthEngine::optionName(int option) {
 
 int SynthEngine::loadProgram() {
     const auto path = pathInsideFolder(config.programFolder, config.programFile);
-    if (!path)
+    if (!path) {
         return FileBadName;
+    }
     std::string text;
-    if (const int read = readText(*path, text); read != FileOk)
+    if (const int read = readText(*path, text); read != FileOk) {
         return read;
+    }
     ProgramFile file;
-    if (const int parsed = parseProgramFile(text, file); parsed != FileOk)
+    if (const int parsed = parseProgramFile(text, file); parsed != FileOk) {
         return parsed;
+    }
     // A program may bring its wave; it is looked for only inside the folder.
     std::optional<Wave> wave;
     if (!file.wave.empty()) {
         const auto wavePath = pathInsideFolder(config.programFolder, pathFromUtf8(file.wave));
-        if (!wavePath)
+        if (!wavePath) {
             return FileBadName;
+        }
         wave.emplace();
-        if (const int read = readWaveFile(*wavePath, *wave); read != FileOk)
+        if (const int read = readWaveFile(*wavePath, *wave); read != FileOk) {
             return read;
+        }
     }
     (*bank)[static_cast<std::size_t>(current)] = std::move(file.program);
-    if (wave)
+    if (wave) {
         loadedWave = std::move(*wave);
+    }
     return FileOk;
 }
 
 int SynthEngine::saveProgram() {
-    if (config.writeProtected)
+    if (config.writeProtected) {
         return FileWriteProtected;
+    }
     const auto path = pathInsideFolder(config.programFolder, config.programFile);
-    if (!path)
+    if (!path) {
         return FileBadName;
+    }
     ProgramFile file{(*bank)[static_cast<std::size_t>(current)], {}};
     // Only a wave inside the folder can be named by the file.
     if (!loadedWave.file.empty()) {
-        if (const auto name = nameInsideFolder(config.programFolder, loadedWave.file))
+        if (const auto name = nameInsideFolder(config.programFolder, loadedWave.file)) {
             file.wave = utf8FromPath(*name);
+        }
     }
     return writeText(config.programFolder, *path, writeProgramFile(file));
 }
 
 int SynthEngine::loadBank() {
     const auto path = pathInsideFolder(config.programFolder, config.bankFile);
-    if (!path)
+    if (!path) {
         return FileBadName;
+    }
     std::string text;
-    if (const int read = readText(*path, text); read != FileOk)
+    if (const int read = readText(*path, text); read != FileOk) {
         return read;
+    }
     auto loaded = std::make_unique<Bank>();
-    if (const int parsed = parseBankFile(text, *loaded); parsed != FileOk)
+    if (const int parsed = parseBankFile(text, *loaded); parsed != FileOk) {
         return parsed;
+    }
     bank = std::move(loaded);
     return FileOk;
 }
 
 int SynthEngine::saveBank() {
-    if (config.writeProtected)
+    if (config.writeProtected) {
         return FileWriteProtected;
+    }
     const auto path = pathInsideFolder(config.programFolder, config.bankFile);
-    if (!path)
+    if (!path) {
         return FileBadName;
+    }
     return writeText(config.programFolder, *path, writeBankFile(*bank));
 }
 
 int SynthEngine::loadWave() {
     Wave wave;
-    if (const int read = readWaveFile(config.waveFile, wave); read != FileOk)
+    if (const int read = readWaveFile(config.waveFile, wave); read != FileOk) {
         return read;
+    }
     loadedWave = std::move(wave);
     return FileOk;
 }

@@ -11,8 +11,9 @@ std::filesystem::path defaultProgramFolder() {
             break;
         }
     }
-    if (home.empty())
+    if (home.empty()) {
         home = ".";
+    }
     return home / "vorn" / "programs";
 }
 

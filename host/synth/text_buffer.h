@@ -9,8 +9,9 @@
 
 // Copies as much of `text` as fits a buffer of `size` bytes, always ending it.
 inline void copyText(char* out, const std::string& text, std::size_t size = SynthTextSize) {
-    if (!out || size == 0)
+    if (!out || size == 0) {
         return;
+    }
     const std::size_t length = std::min(text.size(), size - 1);
     std::memcpy(out, text.data(), length);
     out[length] = '\0';

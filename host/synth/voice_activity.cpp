@@ -32,6 +32,7 @@ bool VoiceActivity::atLimit() const {
 
 void VoiceActivity::dropOldestBeyond(int limit) {
     const auto excess = static_cast<std::ptrdiff_t>(notes.size()) - std::max(0, limit);
-    if (excess > 0)
+    if (excess > 0) {
         notes.erase(notes.begin(), notes.begin() + excess);
+    }
 }

@@ -50,8 +50,9 @@ Format readFormat(const std::uint8_t* bytes, std::uint32_t size) {
                   read16(bytes + 14)};
     // The extensible header names the real format in the first two bytes of
     // its sub-format identifier.
-    if (format.tag == FormatExtensible && size >= 40)
+    if (format.tag == FormatExtensible && size >= 40) {
         format.tag = read16(bytes + 24);
+    }
     return format;
 }
 
@@ -63,17 +64,19 @@ Chunks findChunks(std::ifstream& in, std::uint64_t fileSize) {
     std::array<std::uint8_t, 8> header;
     while (offset + 8 <= fileSize) {
         in.seekg(static_cast<std::streamoff>(offset));
-        if (!readBytes(in, header.data(), header.size()))
+        if (!readBytes(in, header.data(), header.size())) {
             break;
+        }
         const std::uint32_t size = read32(header.data() + 4);
         const std::uint64_t body = offset + 8;
         if (sameId(header.data(), "fmt ") && !chunks.format) {
             std::array<std::uint8_t, 40> bytes{};
             const std::uint32_t wanted = size < bytes.size() ? size : bytes.size();
-            if (size < 16 || !readBytes(in, bytes.data(), wanted))
+            if (size < 16 || !readBytes(in, bytes.data(), wanted)) {
                 chunks.formatTooShort = true;
-            else
+            } else {
                 chunks.format = readFormat(bytes.data(), size);
+            }
         } else if (sameId(header.data(), "data") && !chunks.dataOffset) {
             chunks.dataOffset = body;
             chunks.dataSize = size;
@@ -84,20 +87,26 @@ Chunks findChunks(std::ifstream& in, std::uint64_t fileSize) {
 }
 
 int checkFormat(const Chunks& chunks) {
-    if (chunks.formatTooShort)
+    if (chunks.formatTooShort) {
         return WaveBadFormat;
-    if (!chunks.format)
+    }
+    if (!chunks.format) {
         return WaveNoFormatChunk;
+    }
     const Format& f = *chunks.format;
-    if (f.tag != FormatPcm)
+    if (f.tag != FormatPcm) {
         return WaveNotPcm;
+    }
     if (f.channels == 0 || f.sampleRate == 0 || f.bits == 0 ||
-        f.blockAlign != f.channels * ((f.bits + 7) / 8))
+        f.blockAlign != f.channels * ((f.bits + 7) / 8)) {
         return WaveBadFormat;
-    if (f.bits != 8 && f.bits != 16)
+    }
+    if (f.bits != 8 && f.bits != 16) {
         return WaveNot8Or16Bit;
-    if (f.channels != 1)
+    }
+    if (f.channels != 1) {
         return WaveNotMono;
+    }
     return FileOk;
 }
 
@@ -105,8 +114,9 @@ std::vector<float> decodeSamples(const std::vector<std::uint8_t>& data, int bits
     std::vector<float> samples;
     if (bits == 8) {
         samples.reserve(data.size());
-        for (const std::uint8_t byte : data)
+        for (const std::uint8_t byte : data) {
             samples.push_back((static_cast<float>(byte) - 128.0f) / 128.0f);
+        }
     } else {
         samples.reserve(data.size() / 2);
         for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
@@ -119,8 +129,9 @@ std::vector<float> decodeSamples(const std::vector<std::uint8_t>& data, int bits
 
 std::string waveName(const std::filesystem::path& file) {
     std::string name = file.stem().string();
-    if (name.size() > WaveNameLimit)
+    if (name.size() > WaveNameLimit) {
         name.resize(WaveNameLimit);
+    }
     return name;
 }
 
@@ -128,35 +139,44 @@ std::string waveName(const std::filesystem::path& file) {
 
 int readWaveFile(const std::filesystem::path& file, Wave& out) {
     std::error_code error;
-    if (file.empty() || !std::filesystem::is_regular_file(file, error))
+    if (file.empty() || !std::filesystem::is_regular_file(file, error)) {
         return FileBadName;
+    }
     const std::uint64_t fileSize = std::filesystem::file_size(file, error);
     std::ifstream in(file, std::ios::binary);
-    if (error || !in)
+    if (error || !in) {
         return FileBadName;
+    }
 
     std::array<std::uint8_t, 12> riff;
     if (!readBytes(in, riff.data(), riff.size()) || !sameId(riff.data(), "RIFF") ||
-        read32(riff.data() + 4) < 4)
+        read32(riff.data() + 4) < 4) {
         return WaveBadRiffHeader;
-    if (!sameId(riff.data() + 8, "WAVE"))
+    }
+    if (!sameId(riff.data() + 8, "WAVE")) {
         return WaveNotWave;
+    }
 
     const Chunks chunks = findChunks(in, fileSize);
-    if (const int format = checkFormat(chunks); format != FileOk)
+    if (const int format = checkFormat(chunks); format != FileOk) {
         return format;
-    if (!chunks.dataOffset)
+    }
+    if (!chunks.dataOffset) {
         return WaveDataError;
-    if (chunks.dataSize > WaveDataLimit)
+    }
+    if (chunks.dataSize > WaveDataLimit) {
         return WaveTooLarge;
-    if (*chunks.dataOffset + chunks.dataSize > fileSize)
+    }
+    if (*chunks.dataOffset + chunks.dataSize > fileSize) {
         return WaveDataError;
+    }
 
     std::vector<std::uint8_t> data(chunks.dataSize);
     in.clear();
     in.seekg(static_cast<std::streamoff>(*chunks.dataOffset));
-    if (!readBytes(in, data.data(), data.size()))
+    if (!readBytes(in, data.data(), data.size())) {
         return WaveDataError;
+    }
 
     out.name = waveName(file);
     out.file = file;

@@ -20,8 +20,9 @@ class Win32TopWindow : public TopWindow {
         // After a wait that ran out with no input there is nothing to take,
         // and asking would cost a round trip each period (to the wineserver
         // under Wine).
-        if (!mayHaveMessages)
+        if (!mayHaveMessages) {
             return !closed;
+        }
         mayHaveMessages = false;
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -34,8 +34,9 @@ class X11TopWindow : public TopWindow {
         XSync(display, False);
     }
     ~X11TopWindow() override {
-        if (!destroyed)
+        if (!destroyed) {
             XDestroyWindow(display, window);
+        }
         XCloseDisplay(display);
     }
 
@@ -46,17 +47,20 @@ class X11TopWindow : public TopWindow {
     bool handleEvents() override {
         // After a wait that ran out with nothing on the socket there is
         // nothing to read, and asking would cost a system call each period.
-        if (!mayHaveEvents)
+        if (!mayHaveEvents) {
             return !closed;
+        }
         mayHaveEvents = false;
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == ClientMessage &&
-                static_cast<Atom>(event.xclient.data.l[0]) == deleteAtom)
+                static_cast<Atom>(event.xclient.data.l[0]) == deleteAtom) {
                 closed = true;
-            if (event.type == DestroyNotify && event.xdestroywindow.window == window)
+            }
+            if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
                 closed = destroyed = true;
+            }
         }
         return !closed;
     }

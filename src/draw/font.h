@@ -33,10 +33,12 @@ int textWidth(const char* text, const Font* font);
 // loops call it for every character.
 inline int glyphIndexOf(char c) {
     const int code = static_cast<signed char>(c);
-    if (code == ' ')
+    if (code == ' ') {
         return -1;
-    if (code < fontFirstGlyph || code >= fontFirstGlyph + fontGlyphCount)
+    }
+    if (code < fontFirstGlyph || code >= fontFirstGlyph + fontGlyphCount) {
         return '?' - fontFirstGlyph;
+    }
     return code - fontFirstGlyph;
 }
 

@@ -30,8 +30,9 @@ inline bool memoryMeets(const void* aBegin, const void* aEnd, const void* bBegin
 // running down or up. Code that reads such memory while it draws must take
 // every pixel in the chain's order.
 inline bool meetsCanvas(const PixelSink& sink, const void* begin, const void* end) {
-    if (sink.clipWidth <= 0 || sink.clipHeight <= 0)
+    if (sink.clipWidth <= 0 || sink.clipHeight <= 0) {
         return false;
+    }
     const std::uint32_t* first = pixelAddress(sink, 0, 0);
     const std::uint32_t* lastRow = pixelAddress(sink, 0, sink.clipHeight - 1);
     const std::uint32_t* lo = std::min(first, lastRow, std::less<const std::uint32_t*>());

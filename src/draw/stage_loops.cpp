@@ -34,9 +34,11 @@ struct LaneMasks {
 
 constexpr LaneMasks makeLaneMasks() {
     LaneMasks t{};
-    for (int bits = 0; bits < 16; ++bits)
-        for (int k = 0; k < 4; ++k)
+    for (int bits = 0; bits < 16; ++bits) {
+        for (int k = 0; k < 4; ++k) {
             t.of[bits][k] = ((bits >> k) & 1) != 0 ? 0xFFFFFFFFu : 0u;
+        }
+    }
     return t;
 }
 

@@ -80,10 +80,12 @@ void fillCoverage(std::uint32_t* buf, std::int64_t pitch, std::int32_t left, con
 inline std::uint32_t combined(std::uint32_t coverage, std::uint32_t d, bool colouring,
                               std::uint32_t colour) {
     std::uint32_t out = (coverage & topByte) | (d & ~topByte);
-    if (!colouring || (coverage & topByte) == 0)
+    if (!colouring || (coverage & topByte) == 0) {
         return out;
-    if ((coverage & topByte) == topByte)
+    }
+    if ((coverage & topByte) == topByte) {
         return topByte | colour;
+    }
     pixel_math::stage<OpBlendDestAlpha>(colour, out, 0, 0, 0, nullptr, out);
     return out;
 }
@@ -116,8 +118,9 @@ void combineRow(std::uint32_t* row, const std::uint32_t* coverage, std::int64_t 
             _mm_storeu_si128(at, pixel_simd::kernel<OpBlendDestAlpha>(c, covered, prm));
         }
     }
-    for (; i < n; ++i)
+    for (; i < n; ++i) {
         row[i] = combined(coverage[i], row[i], colouring, colour);
+    }
 }
 
 } // namespace

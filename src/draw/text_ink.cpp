@@ -53,9 +53,11 @@ struct ChunkLanes {
 
 constexpr ChunkLanes makeChunkLanes() {
     ChunkLanes t{};
-    for (int n = 0; n <= chunkWidth; ++n)
-        for (int j = 0; j < 16; ++j)
+    for (int n = 0; n <= chunkWidth; ++n) {
+        for (int j = 0; j < 16; ++j) {
             t.bytes[n][j] = (j & 7) < n ? 0xFF : 0;
+        }
+    }
     return t;
 }
 
@@ -135,8 +137,9 @@ inline bool noGrey(__m128i grey) {
                      (to.rows & 1) != 0, n, shift, greyLanes);
             continue;
         }
-        for (int r = 0; r < to.rows; ++r, from += to.stride, word += to.wordsPerRow)
+        for (int r = 0; r < to.rows; ++r, from += to.stride, word += to.wordsPerRow) {
             *word |= static_cast<std::uint64_t>(inkOfPixels(from, n, grey)) << shift;
+        }
     }
     grey = grey || !noGrey(greyLanes);
     return !grey;
@@ -162,8 +165,9 @@ inline bool noGrey(__m128i grey) {
     const Piece* const end = layout.pieces + layout.count;
     for (const Piece* piece = layout.pieces; piece != end; ++piece) {
         const std::ptrdiff_t source = piece->source;
-        if (source < 0)
+        if (source < 0) {
             continue;
+        }
         // Mostly a glyph is one chunk.
         const int column = piece->first - left;
         const int count = piece->count;
@@ -186,9 +190,11 @@ struct InkBlocks {
 
 constexpr InkBlocks makeInkBlocks(std::uint32_t clear, std::uint32_t set) {
     InkBlocks t{};
-    for (int m = 0; m < 16; ++m)
-        for (int k = 0; k < 4; ++k)
+    for (int m = 0; m < 16; ++m) {
+        for (int k = 0; k < 4; ++k) {
             t.lanes[m][k] = ((m >> k) & 1) != 0 ? set : clear;
+        }
+    }
     return t;
 }
 
@@ -259,10 +265,12 @@ void combineInk(std::uint32_t* row, std::ptrdiff_t rowStep, const std::uint64_t*
                 block(row + i + 8, load(row + i + 8), (w >> 4) & 0xF0u);
                 block(row + i + 12, load(row + i + 12), (w >> 8) & 0xF0u);
             }
-            for (std::uint32_t w = inkFrom(bits, i); i + 4 <= n; i += 4, w >>= 4)
+            for (std::uint32_t w = inkFrom(bits, i); i + 4 <= n; i += 4, w >>= 4) {
                 block(row + i, load(row + i), (w << 4) & 0xF0u);
-            if ((n & 3) != 0)
+            }
+            if ((n & 3) != 0) {
                 block(row + t, lastPixels, (lastInk << 4) & 0xF0u);
+            }
             continue;
         }
         for (; i < n; ++i) {
@@ -278,23 +286,27 @@ void combineInk(std::uint32_t* row, std::ptrdiff_t rowStep, const std::uint64_t*
 // strip has other coverage or the bits would not fit.
 bool sweepInk(const Sweep& s) {
     const std::int64_t rows = s.lastStripRow - s.top + 1;
-    if (s.width <= 0 || rows <= 0)
+    if (s.width <= 0 || rows <= 0) {
         return true;
+    }
     // A spare word past each row's bits, for inkFrom.
     const std::int64_t wordsPerRow = (s.width + 63) / 64 + 1;
-    if (rows * wordsPerRow > inkWords)
+    if (rows * wordsPerRow > inkWords) {
         return false;
+    }
     std::uint64_t bits[inkWords];
     if (!fillInk(bits, static_cast<int>(wordsPerRow), s.left, s.layout, s.strip,
-                 static_cast<int>(s.top - s.at.y0), static_cast<int>(rows)))
+                 static_cast<int>(s.top - s.at.y0), static_cast<int>(rows))) {
         return false;
+    }
     // The colour pass reaches rows y0..bottom - 1.
     const std::int64_t coloured =
         s.colourPass ? std::clamp<std::int64_t>(s.at.bottom - s.top, 0, rows) : 0;
     const bool coloursLow = coloured > 0 && (s.colour & ~topByte) != 0;
     InkBlocks inked;
-    if (coloursLow)
+    if (coloursLow) {
         colourWhereInked(topByte | s.colour, inked);
+    }
     combineInk(pixelAddress(s.sink, s.left, static_cast<std::int32_t>(s.top)), s.sink.rowStep, bits,
                static_cast<int>(wordsPerRow), static_cast<int>(rows), static_cast<int>(coloured),
                static_cast<std::ptrdiff_t>(s.width), coloursLow ? inked : fullTop);

@@ -38,8 +38,9 @@ bool layOut(const TextPlacement& at, const char* text, const Font& font, std::in
         std::int64_t end;
         std::ptrdiff_t source = -1;
         if (glyph < 0) {
-            if (x + spaceWidth >= right)
+            if (x + spaceWidth >= right) {
                 break;
+            }
             end = x + spaceWidth + 1;
             x += spaceWidth;
             lastSpaceEnd = x;
@@ -47,20 +48,24 @@ bool layOut(const TextPlacement& at, const char* text, const Font& font, std::in
         } else {
             const int width = font.glyphWidth[glyph];
             end = x + width;
-            if (end - 1 >= right)
+            if (end - 1 >= right) {
                 break;
+            }
             const int offset = font.glyphOffset[glyph];
-            if (offset < 0 || offset + width > stripWidth)
+            if (offset < 0 || offset + width > stripWidth) {
                 return false;
+            }
             x = end;
             source = offset;
         }
         const std::int64_t first = std::max<std::int64_t>(pen, 0);
         end = std::min(end, clipWidth);
-        if (first >= end)
+        if (first >= end) {
             continue;
-        if (piece == lastPiece)
+        }
+        if (piece == lastPiece) {
             return false;
+        }
         *piece++ = {static_cast<std::int32_t>(first), static_cast<std::int32_t>(end - first),
                     static_cast<std::ptrdiff_t>(source < 0 ? -1 : source + (first - pen))};
     }
@@ -79,18 +84,21 @@ TextRowsWay drawTextRows(Canvas& canvas, const TextPlacement& at, const char* te
     const Image& strip = font.image;
     if (!runsTakeFastPath(canvas) || sink.head != nullptr || strip.pixels == nullptr ||
         strip.width <= 0 || strip.height <= 0 || strip.height < fontHeight(&font) ||
-        font.spaceWidth < 0)
+        font.spaceWidth < 0) {
         return RowsDeclined;
+    }
     Layout layout;
     if (!layOut(at, text, font, sink.clipWidth, layout) ||
         meetsCanvas(sink, strip.pixels,
                     strip.pixels + static_cast<std::ptrdiff_t>(strip.width) * strip.height) ||
-        meetsCanvas(sink, text, layout.stop + 1))
+        meetsCanvas(sink, text, layout.stop + 1)) {
         return RowsDeclined;
+    }
     const std::int64_t left = std::max<std::int64_t>(at.x0, 0);
     const std::int64_t width = std::min<std::int64_t>(layout.end, sink.clipWidth) - left;
-    if (width > maxRowWidth)
+    if (width > maxRowWidth) {
         return RowsDeclined;
+    }
     const bool endCleared = layout.spaceAtEnd && layout.end >= 0 && layout.end < sink.clipWidth;
     const std::int64_t top = std::max<std::int64_t>(at.y0, 0);
     const std::int64_t last = std::min<std::int64_t>(at.bottom, sink.clipHeight - 1);
@@ -118,23 +126,27 @@ TextRowsWay drawTextRows(Canvas& canvas, const TextPlacement& at, const char* te
                       !(flags & TextNoColor),
                       colour};
     const bool ink = sweepInk(sweep);
-    if (!ink && width > 0)
+    if (!ink && width > 0) {
         sweepCoverage(sweep);
+    }
     if (endCleared) {
         // The column past the text, which only a space at its end reaches.
-        for (std::int64_t y = top; y <= lastStripRow; ++y)
+        for (std::int64_t y = top; y <= lastStripRow; ++y) {
             *pixelAddress(sink, static_cast<std::int32_t>(layout.end),
                           static_cast<std::int32_t>(y)) &= ~topByte;
+        }
     }
     if (last > lastStripRow && last >= top) {
         // The row below the strip: only the spaces reach it.
         for (int i = 0; i < layout.count; ++i) {
             const Piece& piece = layout.pieces[i];
-            if (piece.source >= 0)
+            if (piece.source >= 0) {
                 continue;
+            }
             std::uint32_t* p = pixelAddress(sink, piece.first, static_cast<std::int32_t>(last));
-            for (int k = 0; k < piece.count; ++k)
+            for (int k = 0; k < piece.count; ++k) {
                 p[k] &= ~topByte;
+            }
         }
     }
     return ink ? RowsFromInk : RowsFromCoverage;

@@ -17,15 +17,17 @@ namespace {
 
 AccessibleText textFrom(const char* chars) {
     AccessibleText text;
-    if (chars)
+    if (chars) {
         std::snprintf(text.chars, sizeof text.chars, "%s", chars);
+    }
     return text;
 }
 
 // The text a label shows, or a button's caption.
 const char* shownText(View* view) {
-    if (auto* button = dynamic_cast<PushButton*>(view))
+    if (auto* button = dynamic_cast<PushButton*>(view)) {
         view = button->caption;
+    }
     auto* label = dynamic_cast<Label*>(view);
     return label ? label->text : nullptr;
 }
@@ -35,19 +37,23 @@ RectPayload rectOf(const View* view) {
 }
 
 bool onView(const View* view) {
-    for (; view; view = view->parent)
-        if (!view->visible)
+    for (; view; view = view->parent) {
+        if (!view->visible) {
             return false;
+        }
+    }
     return true;
 }
 
 // The views' children, oldest (drawn first) first.
 template <class Visit> void eachChildInDrawingOrder(View* view, Visit visit) {
     View::ChildLink* last = &view->children;
-    while (last->next)
+    while (last->next) {
         last = last->next;
-    for (View::ChildLink* link = last; link != &view->children; link = link->previous)
+    }
+    for (View::ChildLink* link = last; link != &view->children; link = link->previous) {
         visit(link->child);
+    }
 }
 
 // A number from 0 to 1, spaces around it allowed; anything else, NaN
@@ -55,14 +61,17 @@ template <class Visit> void eachChildInDrawingOrder(View* view, Visit visit) {
 bool parseFraction(const char* text, float& out) {
     const char* begin = text;
     const char* end = text + std::strlen(text);
-    while (begin < end && *begin == ' ')
+    while (begin < end && *begin == ' ') {
         ++begin;
-    while (end > begin && end[-1] == ' ')
+    }
+    while (end > begin && end[-1] == ' ') {
         --end;
+    }
     float value = 0.0f;
     const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end || begin == end || std::isnan(value))
+    if (error != std::errc() || stop != end || begin == end || std::isnan(value)) {
         return false;
+    }
     out = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
     return true;
 }
@@ -71,17 +80,19 @@ bool parseFraction(const char* text, float& out) {
 
 void AccessiblePanel::collect(View* view, std::vector<Entry>& out) {
     eachChildInDrawingOrder(view, [&](View* child) {
-        if (!child->visible)
+        if (!child->visible) {
             return;
+        }
         if (auto* list = dynamic_cast<RadioGroup*>(child)) {
             addListItems(list, out);
             return;
         }
         Entry entry = {};
-        if (classify(child, entry))
+        if (classify(child, entry)) {
             out.push_back(entry);
-        else
+        } else {
             collect(child, out);
+        }
     });
 }
 
@@ -97,13 +108,15 @@ bool AccessiblePanel::classify(View* view, Entry& entry) {
                         : view == e.infoLine1 ? accessibleInfoLineId(1)
                                               : accessibleInfoLineId(2);
         // The count's box holds its caption too.
-        if (view == e.voicesLabel && view->parent)
+        if (view == e.voicesLabel && view->parent) {
             entry.item.bounds = rectOf(view->parent);
+        }
         return true;
     }
     auto* control = dynamic_cast<Control*>(view);
-    if (!control)
+    if (!control) {
         return false;
+    }
     entry.kind = KindControl;
     const ControlListener* listener = control->listener;
     const bool choice = SynthEditor::isChoice(control);
@@ -155,8 +168,9 @@ void AccessiblePanel::addListItems(RadioGroup* list, std::vector<Entry>& out) {
         entry.item.id = accessibleListItemId(index);
         entry.item.role = AccRoleListItem;
         entry.item.states = AccStateSelectable;
-        if (button && button->getValue() == static_cast<float>(index))
+        if (button && button->getValue() == static_cast<float>(index)) {
             entry.item.states |= AccStateSelected;
+        }
         entry.item.bounds = rectOf(child);
         out.push_back(entry);
         ++index;
@@ -165,18 +179,21 @@ void AccessiblePanel::addListItems(RadioGroup* list, std::vector<Entry>& out) {
 
 std::vector<AccessibleItem> AccessiblePanel::items() {
     std::vector<Entry> entries;
-    if (editor->rootView)
+    if (editor->rootView) {
         collect(editor->rootView, entries);
+    }
     std::vector<AccessibleItem> result;
     result.reserve(entries.size());
-    for (const Entry& entry : entries)
+    for (const Entry& entry : entries) {
         result.push_back(entry.item);
+    }
     return result;
 }
 
 bool AccessiblePanel::find(std::int32_t id, Entry& found) {
-    if (!editor->rootView)
+    if (!editor->rootView) {
         return false;
+    }
     std::vector<Entry> entries;
     collect(editor->rootView, entries);
     for (const Entry& entry : entries) {
@@ -190,16 +207,18 @@ bool AccessiblePanel::find(std::int32_t id, Entry& found) {
 
 AccessibleText AccessiblePanel::name(std::int32_t id) {
     Entry entry = {};
-    if (!find(id, entry))
+    if (!find(id, entry)) {
         return {};
+    }
     const SynthEditor& e = *editor;
     auto* control = dynamic_cast<Control*>(entry.view);
     AccessibleText text;
     if (entry.kind == KindControl && id == accessibleParameterId(control->tag)) {
         text = textFrom(e.synthCalls.readParameterName(control->tag).chars);
         // Without a name of its own the control is still told from the others.
-        if (!text.chars[0])
+        if (!text.chars[0]) {
             std::snprintf(text.chars, sizeof text.chars, "parameter %d", control->tag);
+        }
     } else if (entry.kind == KindControl && id == accessibleOptionId(control->tag)) {
         text = textFrom(control->tag < optionCount ? e.optionCaptions[control->tag] : nullptr);
     } else if (id == accessibleCommandId(HcSelectProgram)) {
@@ -215,12 +234,14 @@ AccessibleText AccessiblePanel::name(std::int32_t id) {
 
 AccessibleText AccessiblePanel::value(std::int32_t id) {
     Entry entry = {};
-    if (!find(id, entry) || entry.kind != KindControl)
+    if (!find(id, entry) || entry.kind != KindControl) {
         return {};
+    }
     const SynthEditor& e = *editor;
     auto* control = static_cast<Control*>(entry.view);
-    if (id == accessibleParameterId(control->tag))
+    if (id == accessibleParameterId(control->tag)) {
         return textFrom(e.synthCalls.readParameterDisplay(control->tag).chars);
+    }
     if (id == accessibleCommandId(HcSelectProgram)) {
         AccessibleText text;
         const char* number = e.programNumberLabel ? e.programNumberLabel->text : nullptr;
@@ -234,8 +255,9 @@ AccessibleText AccessiblePanel::value(std::int32_t id) {
 
 AccessibleText AccessiblePanel::actionName(std::int32_t id) {
     Entry entry = {};
-    if (!find(id, entry))
+    if (!find(id, entry)) {
         return {};
+    }
     switch (entry.item.role) {
     case AccRolePushButton:
         return textFrom("Press");
@@ -256,13 +278,15 @@ AccessibleText AccessiblePanel::actionName(std::int32_t id) {
 // until the action is over.
 bool AccessiblePanel::doDefaultAction(std::int32_t id) {
     Entry entry = {};
-    if (!find(id, entry) || entry.kind == KindText || entry.item.role == AccRoleSlider)
+    if (!find(id, entry) || entry.kind == KindText || entry.item.role == AccRoleSlider) {
         return false;
+    }
     View* root = editor->rootView;
     ScopedRetain held(root);
     ViewContext ctx = {root->window, root->canvas};
-    if (entry.kind == KindListItem)
+    if (entry.kind == KindListItem) {
         return entry.list->choose(&ctx, entry.index);
+    }
     return static_cast<Control*>(entry.view)->click(&ctx);
 }
 
@@ -270,8 +294,9 @@ bool AccessiblePanel::setValue(std::int32_t id, const char* text) {
     Entry entry = {};
     float fraction = 0.0f;
     if (!text || !find(id, entry) || entry.item.role != AccRoleSlider ||
-        !parseFraction(text, fraction))
+        !parseFraction(text, fraction)) {
         return false;
+    }
     View* root = editor->rootView;
     ScopedRetain held(root);
     ViewContext ctx = {root->window, root->canvas};
@@ -280,33 +305,38 @@ bool AccessiblePanel::setValue(std::int32_t id, const char* text) {
 }
 
 void AccessiblePanel::note(AccessibleChange change, std::int32_t id) const {
-    if (View* root = editor->rootView; root && root->window)
+    if (View* root = editor->rootView; root && root->window) {
         root->window->noteAccessibleChange(change, id);
+    }
 }
 
 // Changes of controls nobody can see (a hidden page's) are not worth a word.
 void AccessiblePanel::noteParameter(int index) {
     Control* control = editor->boundControl(index);
-    if (!control || !onView(control))
+    if (!control || !onView(control)) {
         return;
+    }
     note(AccChangeValue, accessibleParameterId(index));
-    if (dynamic_cast<ToggleButton*>(control))
+    if (dynamic_cast<ToggleButton*>(control)) {
         note(AccChangeState, accessibleParameterId(index));
+    }
 }
 
 void AccessiblePanel::noteItemsUnder(View* view, AccessibleChange change) {
     std::vector<Entry> entries;
     collect(view, entries);
-    for (const Entry& entry : entries)
+    for (const Entry& entry : entries) {
         note(change, entry.item.id);
+    }
     note(AccChangeReorder, 0);
 }
 
 void AccessiblePanel::noteList(PopupButton* button, AccessibleChange change) {
     auto* list = dynamic_cast<RadioGroup*>(button->popup);
     const int count = list ? list->childCount() : 0;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         note(change, accessibleListItemId(i));
+    }
     const bool parameter = button->listener == &editor->parameterListener;
     note(AccChangeState,
          parameter ? accessibleParameterId(button->tag) : accessibleCommandId(button->tag));

@@ -64,8 +64,9 @@ void ChoiceListBuilder::popupChanged(ViewContext*, PopupButton* button) {
 
     int count = calls.stepCount(index);
     const int fit = itemsThatFit(under.bottom, topOf(button)->bounds.bottom);
-    if (count > fit)
+    if (count > fit) {
         count = fit;
+    }
     // The list keeps the size of its panel: a press below the panel is one
     // outside the list, and reaches the control the user sees there.
     const int left = under.left - (listWidth - (under.right - under.left)) / 2;

@@ -15,12 +15,15 @@ namespace {
 // The program a selector's value stands for, truncated toward zero; a value
 // beyond the integers gives the nearest one instead of undefined behaviour.
 int programOfValue(float value) {
-    if (std::isnan(value))
+    if (std::isnan(value)) {
         return 0;
-    if (value >= 2147483648.0f)
+    }
+    if (value >= 2147483648.0f) {
         return INT_MAX;
-    if (value <= -2147483648.0f)
+    }
+    if (value <= -2147483648.0f) {
         return INT_MIN;
+    }
     return static_cast<int>(value);
 }
 
@@ -62,8 +65,9 @@ void CommandListener::valueChanged(ViewContext*, Control* control) {
     }
     case HcLoadInstrument: {
         const int result = synth.vendorCommand(CmdLoadInstrument, 0);
-        if (result == 0)
+        if (result == 0) {
             reselect(synth);
+        }
         message = loadInstrumentMessage(result, result == 0 ? synth.readProgramName().chars : "");
         refresh();
         synth.notifyDisplayChanged();
@@ -77,8 +81,9 @@ void CommandListener::valueChanged(ViewContext*, Control* control) {
     }
     case HcLoadBank: {
         const int result = synth.vendorCommand(CmdLoadBank, 0);
-        if (result == 0)
+        if (result == 0) {
             reselect(synth);
+        }
         message = loadBankMessage(result);
         refresh();
         synth.notifyDisplayChanged();
@@ -91,8 +96,9 @@ void CommandListener::valueChanged(ViewContext*, Control* control) {
     case HcLoadWave: {
         SynthText name;
         const int result = synth.loadWave(name);
-        if (result == 0)
+        if (result == 0) {
             reselect(synth);
+        }
         message = loadWaveMessage(result, name.chars);
         break;
     }

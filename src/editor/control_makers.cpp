@@ -96,8 +96,9 @@ void SynthEditor::addKnob(View* parent, int x, int y, int index) {
 void SynthEditor::addChoice(View* parent, const char* text, int x, int y, int index) {
     const int width = text ? standardWidth : bareChoiceWidth;
     const int buttonTop = text ? y + rowHeight : y;
-    if (text)
+    if (text) {
         addCaptionLabel(parent, text, {x, y, x + standardWidth, y + rowHeight});
+    }
     const Rect buttonBounds = {x, buttonTop, x + width, buttonTop + rowHeight};
     auto* button = new PopupButton(&buttonBounds, &choiceListBuilder, &parameterListener, index);
     parent->adoptChild(button);
@@ -157,7 +158,8 @@ void SynthEditor::addOptionToggle(View* parent, const char* text, int x, int y, 
     addCaptionLabel(parent, text, {x + 16, y, x + 140, y + rowHeight})->hAlign = 0;
     ToggleButton* toggle =
         addSwitchButton(parent, {x, y, x + rowHeight, y + rowHeight}, &optionListener, option);
-    if (option >= 0 && option < optionCount)
+    if (option >= 0 && option < optionCount) {
         optionCaptions[option] = text;
+    }
     toggle->setValue(static_cast<float>(synthCalls.vendorCommand(CmdGetOption, option)));
 }

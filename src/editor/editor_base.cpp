@@ -15,15 +15,17 @@ bool EditorBase::getRect(EditorRect** out) {
 // close the editor, and the window must not be destroyed inside its own pump.
 void EditorBase::idle() {
     View* root = rootView;
-    if (!root)
+    if (!root) {
         return;
+    }
     ScopedRetain held(root);
     if (root->window) {
         // An X11 window has a display connection of its own that the host's
         // loop never drains; elsewhere this delivers nothing.
         root->window->pumpOwnEvents();
-        if (rootView != root)
+        if (rootView != root) {
             return;
+        }
     }
     root->update();
 }
@@ -32,8 +34,9 @@ void EditorBase::modalIdle() {
     if (View* root = rootView; root && root->window) {
         ScopedRetain held(root);
         root->window->pumpMessages(0);
-        if (rootView == root)
+        if (rootView == root) {
             root->window->sleep(1.0f);
+        }
     }
     synthCalls.synthIdle();
     idle();

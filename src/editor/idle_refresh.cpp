@@ -11,8 +11,9 @@
 #include "widgets/view.h"
 
 void SynthEditor::idle() {
-    if (voicesLabel)
+    if (voicesLabel) {
         refreshVoices();
+    }
     refreshProgram();
     EditorBase::idle();
 }
@@ -37,8 +38,9 @@ void SynthEditor::refreshVoices() {
 
 // Runs while closed too, so that lastProgram keeps following the synthesizer.
 void SynthEditor::refreshProgram() {
-    if (synthCalls.getProgramIndex() == lastProgram)
+    if (synthCalls.getProgramIndex() == lastProgram) {
         return;
+    }
     lastProgram = synthCalls.getProgramIndex();
     if (programNumberLabel) {
         char text[24];

@@ -17,7 +17,8 @@ Label* makeListItem(const Rect& bounds, const char* text) {
 }
 
 View* topOf(View* view) {
-    while (view->parent)
+    while (view->parent) {
         view = view->parent;
+    }
     return view;
 }

@@ -6,8 +6,9 @@
 #include "widgets/popup_button.h"
 
 void SynthEditor::showInfo(const char* line1, const char* line2) {
-    if (!infoBox)
+    if (!infoBox) {
         return;
+    }
     infoLine1->setText(line1);
     infoLine2->setText(line2);
     infoBox->dirty = true;
@@ -29,17 +30,21 @@ float SynthEditor::choiceIndex(int index, float value) const {
 // Moves the control without telling its listener: the synthesizer already
 // has the value. A choice's value text follows; nothing else is echoed.
 void SynthEditor::setParameter(int index, float value) {
-    if (!rootView)
+    if (!rootView) {
         return;
+    }
     Control* control = boundControl(index);
-    if (!control)
+    if (!control) {
         return;
-    if (isChoice(control))
+    }
+    if (isChoice(control)) {
         control->setValue(choiceIndex(index, value));
-    else
+    } else {
         control->setValue(value);
-    if (Label* label = valueLabels[index])
+    }
+    if (Label* label = valueLabels[index]) {
         label->setText(synthCalls.readParameterDisplay(index).chars);
+    }
     accessiblePanel.noteParameter(index);
 }
 
@@ -52,8 +57,9 @@ void ParameterListener::valueChanged(ViewContext*, Control* control) {
     const int index = control->tag;
     const int steps = calls.stepCount(index);
     float value = control->getValue();
-    if (SynthEditor::isChoice(control) && steps >= 3)
+    if (SynthEditor::isChoice(control) && steps >= 3) {
         value = value / static_cast<float>(steps - 1);
+    }
     calls.changeParameter(index, value);
     editor->accessiblePanel.noteParameter(index);
     const SynthText name = calls.readParameterName(index);
@@ -66,7 +72,8 @@ void OptionListener::valueChanged(ViewContext*, Control* control) {
     OptionStateRecord state = {control->getValue() > 0.5f ? 1 : 0, control->tag};
     calls.vendorCommand(CmdSetOption, reinterpret_cast<std::intptr_t>(&state));
     editor->accessiblePanel.note(AccChangeState, accessibleOptionId(control->tag));
-    if (editor->infoBox)
+    if (editor->infoBox) {
         editor->showInfo(calls.optionName(state.option).chars,
                          state.enabled ? "Enabled" : "Disabled");
+    }
 }

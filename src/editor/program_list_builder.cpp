@@ -55,7 +55,8 @@ void ProgramListBuilder::popupChanged(ViewContext*, PopupButton* button) {
     panel->frameColor = colorGrey57;
 
     // Read afresh at every opening, so the names are always the current ones.
-    for (int i = 0; i < programCount; ++i)
+    for (int i = 0; i < programCount; ++i) {
         list->adoptChild(makeItem(i, editor->synthCalls.readProgramNameAt(0, i).chars));
+    }
     editor->accessiblePanel.noteList(button, AccChangeShown);
 }

@@ -46,31 +46,36 @@ StatusMessage setProgramMessage(int program, const char* programName) {
 }
 
 StatusMessage loadInstrumentMessage(int result, const char* programName) {
-    if (result == 0)
+    if (result == 0) {
         return {"Loaded Instrument", programName};
+    }
     return {"Load Failed!",
             "#" + resultHex(result) + " - " +
                 (result == 0x4003 ? "Unsupported KTXI version." : "Error unknown.")};
 }
 
 StatusMessage saveInstrumentMessage(int result, const char* programName) {
-    if (result == 0)
+    if (result == 0) {
         return {"Saved Instrument", programName};
+    }
     return {"Save Failed!", "#" + resultHex(result)};
 }
 
 StatusMessage loadBankMessage(int result) {
-    if (result == 0)
+    if (result == 0) {
         return {"Loaded Bank", ""};
+    }
     // Every fault in 0x40xx is the bank's version.
-    if ((static_cast<std::uint32_t>(result) & 0xFF00u) == 0x4000u)
+    if ((static_cast<std::uint32_t>(result) & 0xFF00u) == 0x4000u) {
         return {"Load Bank Failed!", "Invalid instrument version."};
+    }
     return {"Load Bank Failed!", "#" + resultHex(result) + " Error unknown."};
 }
 
 StatusMessage saveBankMessage(int result) {
-    if (result == 0)
+    if (result == 0) {
         return {"Saved Bank", ""};
+    }
     return {"Save Failed!", "#" + resultHex(result)};
 }
 
@@ -83,8 +88,9 @@ StatusMessage loadWaveMessage(int result, const char* waveName) {
         return {"Loaded Wave", "'" + std::string(waveName, length) + "'"};
     }
     for (const WaveFault& fault : waveFaults) {
-        if (fault.result == result)
+        if (fault.result == result) {
             return {"Load Wave Failed!", fault.text};
+        }
     }
     return {"Load Wave Failed!", "#" + resultHex(result) + " Error unknown."};
 }

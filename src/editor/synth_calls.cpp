@@ -21,16 +21,18 @@ SynthText terminated(SynthText text) {
 // synthesizer gave the panel (a default, an automated value) coming back, and
 // it goes back clamped, a NaN as 0.
 float parameterFraction(float value) {
-    if (!(value >= 0.0f))
+    if (!(value >= 0.0f)) {
         return 0.0f;
+    }
     return value > 1.0f ? 1.0f : value;
 }
 
 } // namespace
 
 FOREIGN_CALL SynthCalls::SynthCalls(SynthPlugin* synth, void* editor) : synth(synth) {
-    if (!synth)
+    if (!synth) {
         return;
+    }
     synth->flags |= HasEditor;
     synth->editor = editor;
     reportedCount = synth->parameterCount > 0 ? synth->parameterCount : 0;
@@ -41,28 +43,32 @@ FOREIGN_CALL float SynthCalls::getParameterValue(int index) const {
 }
 
 FOREIGN_CALL void SynthCalls::changeParameter(int index, float value) const {
-    if (isKnownParameter(index))
+    if (isKnownParameter(index)) {
         synth->changeParameter(index, parameterFraction(value));
+    }
 }
 
 FOREIGN_CALL SynthText SynthCalls::readParameterName(int index) const {
     SynthText text;
-    if (isKnownParameter(index))
+    if (isKnownParameter(index)) {
         synth->readParameterName(index, text.chars);
+    }
     return terminated(text);
 }
 
 FOREIGN_CALL SynthText SynthCalls::readParameterDisplay(int index) const {
     SynthText text;
-    if (isKnownParameter(index))
+    if (isKnownParameter(index)) {
         synth->readParameterDisplay(index, text.chars);
+    }
     return terminated(text);
 }
 
 FOREIGN_CALL int SynthCalls::stepCount(int index) const {
     ParameterProperties properties = {};
-    if (!isKnownParameter(index) || !synth->readParameterProperties(index, &properties))
+    if (!isKnownParameter(index) || !synth->readParameterProperties(index, &properties)) {
         return 0;
+    }
     // Widened first: the bounds may be any two 32-bit numbers.
     const long long steps =
         static_cast<long long>(properties.maximum) - static_cast<long long>(properties.minimum);
@@ -74,39 +80,45 @@ FOREIGN_CALL int SynthCalls::getProgramIndex() const {
 }
 
 FOREIGN_CALL void SynthCalls::selectProgram(int program) const {
-    if (synth)
+    if (synth) {
         synth->selectProgram(program);
+    }
 }
 
 FOREIGN_CALL SynthText SynthCalls::readProgramName() const {
     SynthText text;
-    if (synth)
+    if (synth) {
         synth->readProgramName(text.chars);
+    }
     return terminated(text);
 }
 
 FOREIGN_CALL SynthText SynthCalls::readProgramNameAt(int category, int program) const {
     SynthText text;
-    if (synth)
+    if (synth) {
         synth->readProgramNameAt(category, program, text.chars);
+    }
     return terminated(text);
 }
 
 FOREIGN_CALL SynthText SynthCalls::readInfoText() const {
     SynthText text;
-    if (synth)
+    if (synth) {
         synth->readInfoText(text.chars);
+    }
     return terminated(text);
 }
 
 FOREIGN_CALL void SynthCalls::synthIdle() const {
-    if (synth)
+    if (synth) {
         synth->synthIdle();
+    }
 }
 
 FOREIGN_CALL void SynthCalls::notifyDisplayChanged() const {
-    if (synth)
+    if (synth) {
         synth->notifyDisplayChanged();
+    }
 }
 
 FOREIGN_CALL int SynthCalls::vendorCommand(int command, std::intptr_t value) const {

@@ -43,8 +43,9 @@ bool SynthEditor::open(void* parentWindow) {
     systemWindow = parentWindow;
     const Rect bounds = {0, 0, rect.right, rect.bottom};
     rootView = new View(&bounds, parentWindow, &rootOwner);
-    if (rootView->window)
+    if (rootView->window) {
         rootView->window->accessibleTree = &accessiblePanel;
+    }
     buildPanel(rootView);
     // The new voice label starts at "0": the first idle writes the count into
     // it even when the count is what it was when the editor was closed.
@@ -58,19 +59,22 @@ bool SynthEditor::open(void* parentWindow) {
 
 void SynthEditor::close() {
     // Nothing may ask about the panel while it goes.
-    if (rootView && rootView->window)
+    if (rootView && rootView->window) {
         rootView->window->accessibleTree = nullptr;
+    }
     clearBindings();
     // Forgotten before it goes, so nothing reached while the tree is torn
     // down sees a half-destroyed panel.
     View* root = rootView;
     rootView = nullptr;
-    if (root)
+    if (root) {
         root->release();
+    }
 }
 
 Control* SynthEditor::boundControl(int index) const {
-    if (!controls || index < 0 || index >= parameterTableSize)
+    if (!controls || index < 0 || index >= parameterTableSize) {
         return nullptr;
+    }
     return controls[index];
 }

@@ -67,12 +67,13 @@ void convertUpsampled(const std::uint8_t y[][64], const std::uint8_t cb[64],
 
 void convertMcu(int h, int v, const std::uint8_t y[][64], const std::uint8_t cb[64],
                 const std::uint8_t cr[64], std::uint32_t* dest, int rowBytes) {
-    if (h == 2 && v == 2)
+    if (h == 2 && v == 2) {
         convertUpsampled<2, 2>(y, cb, cr, dest, rowBytes);
-    else if (h == 2)
+    } else if (h == 2) {
         convertUpsampled<2, 1>(y, cb, cr, dest, rowBytes);
-    else if (v == 2)
+    } else if (v == 2) {
         convertUpsampled<1, 2>(y, cb, cr, dest, rowBytes);
-    else
+    } else {
         convertUpsampled<1, 1>(y, cb, cr, dest, rowBytes);
+    }
 }

@@ -37,8 +37,9 @@ void HuffmanTable::build(const std::uint8_t fileCounts[16], const std::uint8_t* 
             minCode[length] = 0xFFFF;
             maxCode[length] = 0;
         }
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             symbols[length * 256 + i] = fileSymbols[next++];
+        }
     }
 
     // A lookahead entry must give what the search would: the first length
@@ -61,8 +62,9 @@ void HuffmanTable::build(const std::uint8_t fileCounts[16], const std::uint8_t* 
                 if (size != 0 && size <= spare) {
                     // receiveExtend of the size bits behind the code.
                     int bits = static_cast<int>(value >> (spare - size)) & ((1 << size) - 1);
-                    if (bits < 1 << (size - 1))
+                    if (bits < 1 << (size - 1)) {
                         bits = bits - (1 << size) + 1;
+                    }
                     fastAc[value] = {static_cast<std::uint8_t>(length + size),
                                      static_cast<std::uint8_t>(symbol >> 4),
                                      static_cast<std::int16_t>(bits)};

@@ -61,8 +61,9 @@ inline int searchHuffman(JpegStream& stream, const HuffmanTable& table, int firs
 inline int decodeHuffman(JpegStream& stream, const HuffmanTable& table) {
     unsigned next = stream.peekBits(HuffmanTable::lookaheadBits);
     int length = table.lookaheadLength[next];
-    if (length == 0)
+    if (length == 0) {
         return searchHuffman(stream, table, HuffmanTable::lookaheadBits + 1);
+    }
     stream.skipBits(length);
     return table.lookaheadSymbol[next];
 }

@@ -70,15 +70,17 @@ void idctDcBlock(std::int16_t dc, const QuantTable& q, std::uint8_t out[64]) {
     const __m128i v = descale(_mm_set1_ps(static_cast<float>(dc) * q.q[0]));
     const __m128i words = _mm_packs_epi32(v, v);
     const __m128i bytes = _mm_packus_epi16(words, words);
-    for (int n = 0; n < 64; n += 16)
+    for (int n = 0; n < 64; n += 16) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), bytes);
+    }
 }
 
 void idctBlock(const std::int16_t coefficients[64], const QuantTable& q, std::uint8_t out[64]) {
     const __m128i* rowsIn = reinterpret_cast<const __m128i*>(coefficients);
     __m128i ac = _mm_setzero_si128();
-    for (int r = 1; r < 8; ++r)
+    for (int r = 1; r < 8; ++r) {
         ac = _mm_or_si128(ac, _mm_loadu_si128(rowsIn + r));
+    }
     // Row 0 without its DC term.
     ac = _mm_or_si128(
         ac, _mm_and_si128(_mm_loadu_si128(rowsIn), _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0)));

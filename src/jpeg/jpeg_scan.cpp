@@ -37,8 +37,9 @@ bool JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
         coefficients[0] = dcValue;
     } else if (int t = decodeHuffman(s, dc); t != huffmanNone) {
         // Categories above 16 cannot be received; they add nothing.
-        if (t != 0 && t <= 16)
+        if (t != 0 && t <= 16) {
             dcValue = static_cast<std::int16_t>(dcValue + s.receiveExtend(t));
+        }
         coefficients[0] = dcValue;
     }
 
@@ -50,8 +51,9 @@ bool JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
             k += entry.run;
             s.skipBits(entry.length);
             // A run past the last coefficient (corrupt data) ends the block.
-            if (k < 64)
+            if (k < 64) {
                 coefficients[zigzagToNatural[k]] = entry.value;
+            }
             ++k;
             continue;
         }
@@ -64,8 +66,9 @@ bool JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
         if (size != 0) {
             k += rs >> 4;
             std::int16_t value = s.receiveExtend(size);
-            if (k < 64)
+            if (k < 64) {
                 coefficients[zigzagToNatural[k]] = value;
+            }
             ++k;
         } else if (rs == 0x00) {
             break;
@@ -91,17 +94,19 @@ bool JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
 void JpegDecoder::decodeComponentBlock(int component, std::uint8_t samples[64]) {
     const QuantTable& q = quant[frame.quantTable[component]];
     if (decodeBlock(dcTables[frame.dcTable[component]], acTables[frame.acTable[component]],
-                    stream.dcPredictor[component], block))
+                    stream.dcPredictor[component], block)) {
         idctBlock(block, q, samples);
-    else
+    } else {
         idctDcBlock(block[0], q, samples); // spares reading back the block just written
+    }
 }
 
 void JpegDecoder::decodeMcu(std::uint32_t* dest, int rowBytes) {
     const int lumaBlocks = frame.mcuWidthFactor * frame.mcuHeightFactor;
     std::uint8_t y[4][64], cb[64], cr[64];
-    for (int k = 0; k < lumaBlocks; ++k)
+    for (int k = 0; k < lumaBlocks; ++k) {
         decodeComponentBlock(CompY, y[k]);
+    }
     decodeComponentBlock(CompCb, cb);
     decodeComponentBlock(CompCr, cr);
     convertMcu(frame.mcuWidthFactor, frame.mcuHeightFactor, y, cb, cr, dest, rowBytes);
@@ -137,23 +142,27 @@ void JpegDecoder::decodeScan(Image& out) {
                       static_cast<std::size_t>(frame.height - 1 - mcuRow * mcuHeight) * frame.width
                 : nullptr;
         for (int column = 0; column < mcuColumns; ++column) {
-            if (wholeRow && column < wholeColumns)
+            if (wholeRow && column < wholeColumns) {
                 decodeMcu(pictureTop + column * mcuWidth, pictureRowBytes);
-            else
+            } else {
                 decodeMcu(frame.pixels + column * mcuWidth, frame.rowBytes);
+            }
             ++decoded;
-            if (stream.restartEnabled && decoded % stream.restartInterval == 0)
+            if (stream.restartEnabled && decoded % stream.restartInterval == 0) {
                 stream.restartSync();
+            }
         }
         // The picture goes out bottom row first; padding rows and columns of
         // the last MCUs are dropped.
         const int firstColumn = wholeRow ? wholeColumns * mcuWidth : 0;
-        if (firstColumn == frame.width)
+        if (firstColumn == frame.width) {
             continue;
+        }
         for (int r = 0; r < mcuHeight; ++r) {
             const int pictureRow = mcuRow * mcuHeight + r;
-            if (pictureRow >= frame.height)
+            if (pictureRow >= frame.height) {
                 break;
+            }
             std::memcpy(out.pixels +
                             static_cast<std::size_t>(frame.height - 1 - pictureRow) * frame.width +
                             firstColumn,
@@ -169,16 +178,21 @@ JpegStatus JpegDecoder::decode(const unsigned char* data, unsigned size, Image* 
     static const unsigned char signature[11] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0,
                                                 'J',  'F',  'I',  'F',  0};
     // Positions are signed 32-bit; larger inputs are beyond any texture.
-    if (!data || !out || size > 0x7FFFFFFF)
+    if (!data || !out || size > 0x7FFFFFFF) {
         return JpegNoInput;
-    if (size < 12)
+    }
+    if (size < 12) {
         return JpegNotJfif;
-    for (int i = 0; i < 11; ++i)
-        if (i != 4 && i != 5 && data[i] != signature[i])
+    }
+    for (int i = 0; i < 11; ++i) {
+        if (i != 4 && i != 5 && data[i] != signature[i]) {
             return JpegNotJfif;
+        }
+    }
     // JFIF major version 1 only.
-    if (data[11] != 1)
+    if (data[11] != 1) {
         return JpegJfifVersion;
+    }
 
     stream.data = data;
     stream.size = size;
@@ -186,12 +200,15 @@ JpegStatus JpegDecoder::decode(const unsigned char* data, unsigned size, Image* 
     // scanned byte by byte like anything else between segments.
     stream.position = 20;
     stream.restartEnabled = false;
-    if (stream.size <= 20)
+    if (stream.size <= 20) {
         return JpegTruncated;
+    }
     JpegStatus status = readHeaders();
-    if (status == JpegOk)
+    if (status == JpegOk) {
         status = checkFrame(maxPixels);
-    if (status == JpegOk)
+    }
+    if (status == JpegOk) {
         decodeScan(*out);
+    }
     return status;
 }

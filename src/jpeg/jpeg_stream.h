@@ -43,8 +43,9 @@ struct JpegStream {
     // Reads s bits (1 to 16) as a signed coefficient (T.81 EXTEND).
     std::int16_t receiveExtend(int s) {
         int v = static_cast<int>(peekBits(s));
-        if (v < 1 << (s - 1))
+        if (v < 1 << (s - 1)) {
             v = v - (1 << s) + 1;
+        }
         skipBits(s);
         return static_cast<std::int16_t>(v);
     }
@@ -57,8 +58,9 @@ struct JpegStream {
     // stuck at a marker or at the end of the data.
     bool exhausted() const {
         std::uint32_t bits = (static_cast<std::uint32_t>(hiWord) << 16 | loWord) << bitOffset;
-        if (bits != 0xFFFFFFFFu << bitOffset)
+        if (bits != 0xFFFFFFFFu << bitOffset) {
             return false;
+        }
         std::uint32_t at = static_cast<std::uint32_t>(position);
         return at >= size || (data[at] == 0xFF && !(at + 1 < size && data[at + 1] == 0));
     }
@@ -68,15 +70,17 @@ struct JpegStream {
     // at a marker, or at the end of the data, the reader stays where it is
     // and yields 0xFF (one bits) from then on.
     unsigned nextByte() {
-        if (static_cast<std::uint32_t>(position) >= size)
+        if (static_cast<std::uint32_t>(position) >= size) {
             return 0xFF;
+        }
         unsigned b = data[position];
         if (b != 0xFF) {
             ++position;
             return b;
         }
-        if (static_cast<std::uint32_t>(position) + 1 < size && data[position + 1] == 0)
+        if (static_cast<std::uint32_t>(position) + 1 < size && data[position + 1] == 0) {
             position += 2;
+        }
         return 0xFF;
     }
 

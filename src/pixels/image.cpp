@@ -40,8 +40,9 @@ bool isReadableDepth(unsigned bits) {
 // reader does not understand fills nothing and is refused as well.
 bool pixelsFit(std::int32_t rowLength, std::int32_t rowCount, unsigned bits,
                std::uint32_t available) {
-    if (!isReadableDepth(bits))
+    if (!isReadableDepth(bits)) {
         return false;
+    }
     const std::uint64_t stride = rowStride(rowLength, bits);
     return stride <= available && std::uint64_t(rowCount) <= available / stride;
 }
@@ -80,8 +81,9 @@ void readRows(Image& image, const unsigned char* src, unsigned bits, PixelAt pix
     for (std::size_t y = 0; y < std::size_t(image.height); ++y) {
         const unsigned char* row = src + y * stride;
         Color* out = image.pixels + y * rowLength;
-        for (std::size_t x = 0; x < rowLength; ++x)
+        for (std::size_t x = 0; x < rowLength; ++x) {
             out[x] = pixelAt(row, x);
+        }
     }
 }
 
@@ -119,8 +121,9 @@ void mapPixels(Image& image, VectorOp vectorOp, ScalarOp scalarOp, int first = 0
                int last = std::numeric_limits<int>::max()) {
     first = std::max(first, 0);
     last = std::min(last, image.height - 1);
-    if (image.pixels == nullptr || first > last)
+    if (image.pixels == nullptr || first > last) {
         return;
+    }
     const std::size_t rowLength = std::size_t(image.width);
     Color* pixels = image.pixels + std::size_t(first) * rowLength;
     const std::size_t count = std::size_t(last - first + 1) * rowLength;
@@ -129,8 +132,9 @@ void mapPixels(Image& image, VectorOp vectorOp, ScalarOp scalarOp, int first = 0
         auto* four = reinterpret_cast<__m128i*>(pixels + i);
         _mm_storeu_si128(four, vectorOp(_mm_loadu_si128(four)));
     }
-    for (; i < count; ++i)
+    for (; i < count; ++i) {
         pixels[i] = scalarOp(pixels[i]);
+    }
 }
 
 } // namespace
@@ -145,10 +149,12 @@ Image::~Image() {
 
 Color* Image::create(int newWidth, int newHeight) {
     reset();
-    if (newWidth <= 0)
+    if (newWidth <= 0) {
         newWidth = 1;
-    if (newHeight <= 0)
+    }
+    if (newHeight <= 0) {
         newHeight = 1;
+    }
     // The pixel count is formed in 64 bits: on a 32-bit target it can exceed
     // size_t, and a wrapped count would allocate a block smaller than the
     // image. Too large a count is passed on saturated so that new[] itself
@@ -171,8 +177,9 @@ void Image::reset() {
 }
 
 void Image::flipRows() {
-    if (owned != 1)
+    if (owned != 1) {
         return;
+    }
     const auto rowLength = std::size_t(width);
     Color* spare = new Color[rowLength];
     for (std::int32_t top = 0; top < height / 2; ++top) {
@@ -187,15 +194,18 @@ void Image::flipRows() {
 
 int Image::loadBmp(const unsigned char* data, unsigned size) {
     const bool sizeKnown = size != 0;
-    if (sizeKnown && size < fileHeaderBytes)
+    if (sizeKnown && size < fileHeaderBytes) {
         return 1;
-    if (read16(data) != bmpMagic)
+    }
+    if (read16(data) != bmpMagic) {
         return 2;
+    }
     const std::uint32_t pixelOffset = read32(data + 10);
     // The information header is read whole whatever the pixel offset says, so
     // a known length must cover it as well as everything up to the pixels.
-    if (sizeKnown && (size < headersBytes || pixelOffset > size))
+    if (sizeKnown && (size < headersBytes || pixelOffset > size)) {
         return 3;
+    }
 
     const unsigned char* info = data + fileHeaderBytes;
     const auto headerWidth = std::int32_t(read32(info + 4));
@@ -205,8 +215,9 @@ int Image::loadBmp(const unsigned char* data, unsigned size) {
     // stored bottom row first, so a top-down (negative) height gives one row.
     const std::int32_t rowLength = headerWidth > 0 ? headerWidth : 1;
     const std::int32_t rowCount = headerHeight > 0 ? headerHeight : 1;
-    if (sizeKnown && !pixelsFit(rowLength, rowCount, bits, size - pixelOffset))
+    if (sizeKnown && !pixelsFit(rowLength, rowCount, bits, size - pixelOffset)) {
         return refuseShortPixels(*this);
+    }
 
     create(rowLength, rowCount);
     const unsigned char* pixelData = data + pixelOffset;
@@ -241,8 +252,9 @@ void Image::applyGamma(double power) {
     }
     std::uint8_t table[256] = {};
     for (int i = 0; i < 256; ++i) {
-        if (!held[i])
+        if (!held[i]) {
             continue;
+        }
         const double level = 255.0 * std::pow(i / 255.0, power);
         // Only a power below zero leaves 0..255; such levels (and NaN) are
         // held to the byte range instead of overflowing the conversion.

@@ -13,26 +13,31 @@ constexpr float twoThirds = 0.6666667f;
 // so that a wild component still packs to the same colour everywhere.
 std::uint32_t packedByte(float x) {
     const double scaled = double(x) * 255.0 + 0.5;
-    if (!(scaled > -2147483649.0 && scaled < 2147483648.0))
+    if (!(scaled > -2147483649.0 && scaled < 2147483648.0)) {
         return 0x80000000u;
+    }
     return std::uint32_t(std::int32_t(scaled));
 }
 
 void clampComponent(float& x) {
-    if (x > 1.0f)
+    if (x > 1.0f) {
         x = 1.0f;
-    else if (x < 0.0f)
+    } else if (x < 0.0f) {
         x = 0.0f;
+    }
 }
 
 float channel(float p, float q, float t) {
     t = wrapHue(t);
-    if (6.0f * t < 1.0f)
+    if (6.0f * t < 1.0f) {
         return p + (q - p) * 6.0f * t;
-    if (2.0f * t < 1.0f)
+    }
+    if (2.0f * t < 1.0f) {
         return q;
-    if (1.5f * t < 1.0f)
+    }
+    if (1.5f * t < 1.0f) {
         return p + (q - p) * (twoThirds - t) * 6.0f;
+    }
     return p;
 }
 
@@ -43,14 +48,16 @@ float channel(float p, float q, float t) {
 // (or to 0 from below) if rounding did not stall it for ever.
 float wrapHue(float t) {
     constexpr float stepsStayExact = 16777216.0f;
-    if (t > 1.0f)
+    if (t > 1.0f) {
         t = t < stepsStayExact ? t - (std::ceil(t) - 1.0f) : 1.0f;
+    }
     if (t < 0.0f) {
         if (t > -stepsStayExact) {
             t += std::floor(-t);
             // The last step from just below zero is the one that rounds.
-            if (t < 0.0f)
+            if (t < 0.0f) {
                 t += 1.0f;
+            }
         } else {
             t = 0.0f;
         }
@@ -77,19 +84,23 @@ Vec4 Vec4::clamped() const {
 
 float Vec4::maxRgb() const {
     float largest = r;
-    if (g > largest)
+    if (g > largest) {
         largest = g;
-    if (b > largest)
+    }
+    if (b > largest) {
         largest = b;
+    }
     return largest;
 }
 
 float Vec4::minRgb() const {
     float smallest = r;
-    if (g < smallest)
+    if (g < smallest) {
         smallest = g;
-    if (b < smallest)
+    }
+    if (b < smallest) {
         smallest = b;
+    }
     return smallest;
 }
 
@@ -110,12 +121,15 @@ void Vec4::rgbToHls() {
     if (d != 0.0f) {
         s = l < 0.5f ? d / (mx + mn) : d / (2.0f - mx - mn);
         // Later matches win, so on ties blue beats green and green beats red.
-        if (r == mx)
+        if (r == mx) {
             h = (g - b) / d;
-        if (g == mx)
+        }
+        if (g == mx) {
             h = (b - r) / d + 2.0f;
-        if (b == mx)
+        }
+        if (b == mx) {
             h = (r - g) / d + 4.0f;
+        }
         h = h / 6.0f;
     }
     *this = Vec4(h, l, s, 1.0f);

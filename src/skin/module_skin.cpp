@@ -109,14 +109,17 @@ void loadSkin() {
 }
 
 const char* skinImageName(const Image* image) {
-    for (const SkinImage& s : skinImages)
-        if (&s.image == image)
+    for (const SkinImage& s : skinImages) {
+        if (&s.image == image) {
             return s.name;
+        }
+    }
     return nullptr;
 }
 
 void unloadSkin() {
     releaseFont(smallFont);
-    for (int i = static_cast<int>(std::size(skinImages)) - 1; i >= 0; --i)
+    for (int i = static_cast<int>(std::size(skinImages)) - 1; i >= 0; --i) {
         skinImages[i].image.reset();
+    }
 }

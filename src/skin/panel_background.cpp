@@ -74,9 +74,10 @@ template <typename Draw>
 void drawThroughTwoStages(SkinCanvas& canvas, Image& image, int x, int y, int w, int h, Stage first,
                           Stage second, Draw draw) {
     Image block(w, h);
-    for (int row = 0; row < h; ++row)
+    for (int row = 0; row < h; ++row) {
         std::memcpy(block.pixels + row * w, image.pixels + (y + row) * image.width + x,
                     std::size_t(w) * sizeof(Color));
+    }
     canvas.drawOn(block, [&](Canvas& c, int, int) {
         ScopedOp op(c, first.kind, first.param);
         draw(c);
@@ -181,14 +182,16 @@ void drawInsetAndTopEdge(SkinCanvas& canvas, Image& image, Scratch& s) {
             ScopedOp cut(c, OpSubtractBiased, 0);
             copyImage(c, 20, 0, 25, 4, s.notch, 0, 10);
             copyImage(c, 30, 0, 35, 8, s.notch, 0, 6);
-            for (int x = 40; x <= 130; x += 10)
+            for (int x = 40; x <= 130; x += 10) {
                 copyImage(c, x, 0, x + 5, 14, s.notch, 0, 0);
+            }
         }
 
         // 6. Shadow under the top edge.
         ScopedOp shadow(c, OpBlendSourceAlpha, 0);
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 16; ++i) {
             c.hLine(0, 15 - i, w - 1, shadowColor(i));
+        }
     });
 }
 
@@ -197,8 +200,9 @@ void mirrorTopBand(Image& image) {
     const int w = image.width;
     for (int y = 0; y <= bandBottom && y < image.height; ++y) {
         Color* row = image.pixels + y * w;
-        for (int x = 0; x < w / 2; ++x)
+        for (int x = 0; x < w / 2; ++x) {
             row[w - 1 - x] = row[x];
+        }
     }
 }
 
@@ -225,8 +229,9 @@ void drawPanelLower(Canvas& c, int w, int h, const Scratch& s) {
     // 10. Shadow above the bottom edge.
     {
         ScopedOp shadow(c, OpBlendSourceAlpha, 0);
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 16; ++i) {
             c.hLine(0, h - 16 + i, w - 1, shadowColor(i));
+        }
     }
 
     // 11. The two pictures, stamped in near-black through their brightness.

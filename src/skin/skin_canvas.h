@@ -12,8 +12,9 @@ class SkinCanvas {
     // stages end with the call: none carries over to the next image.
     template <typename Draw> void drawOn(Image& image, Draw draw) {
         canvas.setBuffer(image.width, image.height, image.pixels);
-        if (canvas.beginDraw() != 0)
+        if (canvas.beginDraw() != 0) {
             return;
+        }
         draw(static_cast<Canvas&>(canvas), image.width, image.height);
         canvas.endDraw();
     }

@@ -64,8 +64,9 @@ void Bevel::draw(ViewContext* ctx) {
                 break;
             }
         }
-        if (framed)
+        if (framed) {
             c.drawRect(x0, y0, x1, y1, false, frameColor);
+        }
         c.endDraw();
     }
     View::draw(ctx);

@@ -18,14 +18,17 @@ void Control::setValue(float x) {
         v = std::trunc(v * n + 0.5) / n;
     }
     if (steps >= 1) {
-        if (v < 0.0)
+        if (v < 0.0) {
             v = 0.0;
-        if (v > 1.0)
+        }
+        if (v > 1.0) {
             v = 1.0;
+        }
     }
     value = static_cast<float>(v);
-    if (valueHasChanged())
+    if (valueHasChanged()) {
         dirty = true;
+    }
 }
 
 float Control::getValue() {
@@ -38,21 +41,24 @@ bool Control::valueHasChanged() {
 }
 
 void Control::notify(ViewContext* ctx) {
-    if (listener)
+    if (listener) {
         listener->valueChanged(ctx, this);
+    }
 }
 
 void Control::notifyIfChanged(ViewContext* ctx) {
-    if (valueHasChanged())
+    if (valueHasChanged()) {
         notify(ctx);
+    }
 }
 
 // The control may be dropped by its own listener; it stays alive until the
 // focus has gone up the tree.
 bool Control::click(ViewContext* ctx) {
     ScopedRetain held(this);
-    if (!clickTaken(ctx))
+    if (!clickTaken(ctx)) {
         return false;
+    }
     takeFocusUpward(ctx);
     return true;
 }

@@ -18,13 +18,15 @@ namespace {
 void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float turn,
                RotationSource* source) {
     const Image* image = layer.image;
-    if (!image || image->width <= 0)
+    if (!image || image->width <= 0) {
         return;
+    }
     ScopedOp op(c, layer.opKind, layer.param);
     if (!layer.rotate && image->width == size) {
-        if (image->pixels)
+        if (image->pixels) {
             c.copyPixels(b.left, b.top, b.right - 1, b.bottom - 1, image->pixels, image->width,
                          image->height, 0, 0);
+        }
         return;
     }
     const float angle = (layer.rotate ? turn : 0.0f) + layer.angleOffset;
@@ -32,12 +34,13 @@ void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float
     // 20-pixel layer on a 40-pixel knob is drawn twice as large, a 30-pixel
     // one at its own size.
     const float scale = static_cast<float>(size / image->width);
-    if (source)
+    if (source) {
         drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
                          layer.offsetY, *source);
-    else
+    } else {
         drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
                          layer.offsetY);
+    }
 }
 
 // Bit for bit, so that a NaN matches itself and 0 does not match -0.
@@ -66,14 +69,16 @@ std::int32_t heightOf(const Image* image) {
 }
 
 std::vector<Color> copyOf(const Image* image) {
-    if (!image || !image->pixels || image->width <= 0 || image->height <= 0)
+    if (!image || !image->pixels || image->width <= 0 || image->height <= 0) {
         return {};
+    }
     return {image->pixels, image->pixels + static_cast<std::size_t>(image->width) * image->height};
 }
 
 bool sameAsCopy(const Image* image, const std::vector<Color>& copy) {
-    if (!image || !image->pixels || image->width <= 0 || image->height <= 0)
+    if (!image || !image->pixels || image->width <= 0 || image->height <= 0) {
         return copy.empty();
+    }
     return copy.size() == static_cast<std::size_t>(image->width) * image->height &&
            samePixels(copy.data(), image->pixels, copy.size());
 }
@@ -111,8 +116,9 @@ void ImageKnob::addLayer(Image* image, int param, float angleOffset, float offse
 std::size_t ImageKnob::stillLayerCount() const {
     std::size_t count = 0;
     for (const KnobLayer& layer : layers) {
-        if (layer.rotate || layer.opKind == OpGammaMap)
+        if (layer.rotate || layer.opKind == OpGammaMap) {
             break;
+        }
         ++count;
     }
     return count;
@@ -137,14 +143,16 @@ bool ImageKnob::compositeMatches() const {
     if (!k.valid || !backgroundCoversKnob() || !sameRect(k.bounds, bounds) || k.image != image ||
         k.imagePixels != image->pixels || k.width != image->width || k.height != image->height ||
         k.srcX != background->srcX || k.srcY != background->srcY ||
-        k.backgroundChanges != backgroundChanges || stillLayerCount() != k.layers.size())
+        k.backgroundChanges != backgroundChanges || stillLayerCount() != k.layers.size()) {
         return false;
+    }
     auto layer = layers.begin();
     for (const StillLayer& still : k.layers) {
         const KnobLayer& now = *layer++;
         if (!sameLayer(still.layer, now) || still.pixels != pixelsOf(now.image) ||
-            still.width != widthOf(now.image) || still.height != heightOf(now.image))
+            still.width != widthOf(now.image) || still.height != heightOf(now.image)) {
             return false;
+        }
     }
     const Color* copied = k.backgroundCopy.data();
     bool same = true;
@@ -154,12 +162,15 @@ bool ImageKnob::compositeMatches() const {
                                  same && samePixels(copied, from, static_cast<std::size_t>(count));
                              copied += count;
                          });
-    if (!same)
+    if (!same) {
         return false;
+    }
     layer = layers.begin();
-    for (const StillLayer& still : k.layers)
-        if (!sameAsCopy((layer++)->image, still.copy))
+    for (const StillLayer& still : k.layers) {
+        if (!sameAsCopy((layer++)->image, still.copy)) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -167,14 +178,16 @@ void ImageKnob::takeComposite(Canvas& c, std::size_t stillLayers) {
     Composite& k = composite;
     k.valid = false;
     runResult.valid = false;
-    if (!backgroundCoversKnob() || !canvasTakesComposite(c))
+    if (!backgroundCoversKnob() || !canvasTakesComposite(c)) {
         return;
+    }
     const int w = bounds.right - bounds.left;
     const int h = bounds.bottom - bounds.top;
     k.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
         std::memcpy(&k.pixels[static_cast<std::size_t>(y) * w],
                     pixelAddress(c.sink, bounds.left, bounds.top + y), sizeof(Color) * w);
+    }
     const Image* image = background->image;
     k.bounds = bounds;
     k.image = image;
@@ -190,9 +203,10 @@ void ImageKnob::takeComposite(Canvas& c, std::size_t stillLayers) {
     });
     k.layers.clear();
     auto layer = layers.begin();
-    for (std::size_t i = 0; i < stillLayers; ++i, ++layer)
+    for (std::size_t i = 0; i < stillLayers; ++i, ++layer) {
         k.layers.push_back({*layer, pixelsOf(layer->image), widthOf(layer->image),
                             heightOf(layer->image), copyOf(layer->image)});
+    }
     k.valid = true;
 }
 
@@ -204,21 +218,24 @@ std::size_t ImageKnob::copiedRunAt(std::list<KnobLayer>::const_iterator from) co
         const Image* image = it->image;
         // An alpha mask is followed by its fill, which this run leaves out.
         if (!image || !image->pixels || it->rotate || image->width != w || image->height != h ||
-            w != h || it->opKind == OpWriteAlpha || !copiesPixelByPixel(it->opKind))
+            w != h || it->opKind == OpWriteAlpha || !copiesPixelByPixel(it->opKind)) {
             break;
+        }
     }
     return run;
 }
 
 bool ImageKnob::runResultMatches(std::list<KnobLayer>::const_iterator from, std::size_t run) const {
-    if (!runResult.valid || runResult.layers.size() != run)
+    if (!runResult.valid || runResult.layers.size() != run) {
         return false;
+    }
     auto layer = from;
     for (const RunLayer& was : runResult.layers) {
         const KnobLayer& now = *layer++;
         if (!sameLayer(was.layer, now) ||
-            !samePixels(was.pixels.data(), now.image->pixels, was.pixels.size()))
+            !samePixels(was.pixels.data(), now.image->pixels, was.pixels.size())) {
             return false;
+        }
     }
     return true;
 }
@@ -241,8 +258,9 @@ void ImageKnob::takeRunResult(std::list<KnobLayer>::const_iterator from, std::si
     }
     own.endDraw();
     r.run.clear();
-    for (const RunLayer& m : r.layers)
+    for (const RunLayer& m : r.layers) {
         r.run.push_back({m.pixels.data(), m.layer.opKind, m.layer.param});
+    }
     r.valid = true;
 }
 
@@ -270,13 +288,15 @@ void ImageKnob::drawAll(Canvas& c, float value, std::size_t stillLayers) {
     const int size = std::min(b.right - b.left, b.bottom - b.top);
     const float turn = turnAt(gap, value);
     std::size_t index = 0;
-    if (stillLayers == 0)
+    if (stillLayers == 0) {
         takeComposite(c, stillLayers);
+    }
     for (const KnobLayer& layer : layers) {
         drawLayer(c, b, layer, size, turn, nullptr);
         fillMask(c, b, layer);
-        if (++index == stillLayers)
+        if (++index == stillLayers) {
             takeComposite(c, stillLayers);
+        }
     }
 }
 
@@ -288,16 +308,18 @@ void ImageKnob::drawOverComposite(Canvas& c, float value, std::size_t stillLayer
     const Rect& b = bounds;
     const int size = std::min(b.right - b.left, b.bottom - b.top);
     const float turn = turnAt(gap, value);
-    if (layerSources.size() < layers.size())
+    if (layerSources.size() < layers.size()) {
         layerSources.resize(layers.size());
+    }
     std::size_t index = stillLayers;
     for (auto it = std::next(layers.cbegin(), static_cast<std::ptrdiff_t>(stillLayers));
          it != layers.end(); ++it) {
         if (index == stillLayers + 1) {
             const std::size_t run = copiedRunAt(it);
             if (run > 0) {
-                if (!runResultMatches(it, run))
+                if (!runResultMatches(it, run)) {
                     takeRunResult(it, run);
+                }
                 redrawCopiedLayers(pixelAddress(c.sink, b.left, b.top), c.sink.rowStep,
                                    b.right - b.left, b.bottom - b.top, composite.pixels.data(),
                                    runResult.pixels.data(), runResult.run.data(),
@@ -335,10 +357,11 @@ void ImageKnob::draw(ViewContext* ctx) {
                 background->dirty = false;
                 const int w = bounds.right - bounds.left;
                 const int h = bounds.bottom - bounds.top;
-                for (int y = 0; y < h; ++y)
+                for (int y = 0; y < h; ++y) {
                     std::memcpy(pixelAddress(c.sink, bounds.left, bounds.top + y),
                                 &composite.pixels[static_cast<std::size_t>(y) * w],
                                 sizeof(Color) * w);
+                }
                 drawOverComposite(c, v, stillLayers);
                 c.endDraw();
                 View::draw(ctx);

@@ -12,9 +12,10 @@ void drawTiles(Canvas& c, const Rect& b, const Image& image, int srcX, int srcY)
     int sy = wrapTileOffset(srcY, image.height);
     for (int y = b.top; y < b.bottom; y += image.height - sy, sy = 0) {
         int sx = firstX;
-        for (int x = b.left; x < b.right; x += image.width - sx, sx = 0)
+        for (int x = b.left; x < b.right; x += image.width - sx, sx = 0) {
             c.copyPixels(x, y, b.right - 1, b.bottom - 1, image.pixels, image.width, image.height,
                          sx, sy);
+        }
     }
 }
 
@@ -31,13 +32,15 @@ void ImageView::draw(ViewContext* ctx) {
     Canvas& c = *ctx->canvas;
     if (image && image->pixels && image->width > 0 && image->height > 0 && c.beginDraw() == 0) {
         std::optional<ScopedOp> blend;
-        if (blended)
+        if (blended) {
             blend.emplace(c, OpBlendSourceAlpha, 0);
-        if (tiled)
+        }
+        if (tiled) {
             drawTiles(c, bounds, *image, srcX, srcY);
-        else
+        } else {
             c.copyPixels(bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1,
                          image->pixels, image->width, image->height, srcX, srcY);
+        }
         blend.reset();
         c.endDraw();
     }

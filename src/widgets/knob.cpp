@@ -53,9 +53,11 @@ void Knob::drawBackground(ViewContext* ctx) {
         const int w = bounds.right - bounds.left;
         const int h = bounds.bottom - bounds.top;
         auto* snapshot = new Image(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
                 snapshot->pixels[y * w + x] = c.getPixel(bounds.left + x, bounds.top + y);
+            }
+        }
         c.endDraw();
         background->image = snapshot;
         background->srcX = 0;
@@ -63,8 +65,9 @@ void Knob::drawBackground(ViewContext* ctx) {
         ownsBackgroundImage = true;
         ++backgroundChanges;
     }
-    if (background->image)
+    if (background->image) {
         background->draw(ctx);
+    }
 }
 
 bool Knob::mouseMove(ViewContext*, const PointPayload* pt) {
@@ -95,18 +98,22 @@ float Knob::dragValue(float anchorValue, const PointPayload& anchor, const Point
     const float dx = static_cast<float>(p.x - anchor.x);
     const float dy = static_cast<float>(p.y - anchor.y);
     if (fine) {
-        if (dragMode == DragHorizontal)
+        if (dragMode == DragHorizontal) {
             return anchorValue + dx / fineScale;
-        if (dragMode == DragCircular)
+        }
+        if (dragMode == DragCircular) {
             return anchorValue +
                    (((angleOf(p) - angleOf(anchor)) / (1.0f - gap) + 1.0f) * 0.5f - 0.5f) * 0.125f;
+        }
         return anchorValue - dy / fineScale;
     }
     const float k = fixedSensitivity ? sensitivity : travel * plainPerPixel * sensitivity;
-    if (dragMode == DragHorizontal)
+    if (dragMode == DragHorizontal) {
         return anchorValue + dx * k / width;
-    if (dragMode == DragCircular)
+    }
+    if (dragMode == DragCircular) {
         return (angleOf(p) / (1.0f - gap) + 1.0f) * 0.5f;
+    }
     return anchorValue - dy * k / height;
 }
 
@@ -122,8 +129,9 @@ bool Knob::mouseDown(ViewContext* ctx, const PointPayload* pt) {
         }
         return false;
     }
-    if (!k->leftButton)
+    if (!k->leftButton) {
         return false;
+    }
     ScopedRetain hold(this);
     float anchorValue = getValue();
     PointPayload anchor = *pt;
@@ -145,8 +153,9 @@ bool Knob::mouseDown(ViewContext* ctx, const PointPayload* pt) {
 
     for (;;) {
         k = pollInput(ctx);
-        if (!k->leftButton)
+        if (!k->leftButton) {
             break;
+        }
         const bool wantsFine = k->shift;
         const PointPayload p = mousePosition(ctx);
         if (wantsFine != fine) {
@@ -156,8 +165,9 @@ bool Knob::mouseDown(ViewContext* ctx, const PointPayload* pt) {
         fine = wantsFine;
         setValue(dragValue(anchorValue, anchor, p, fine, travel, fineScale));
         notifyIfChanged(ctx);
-        if (!modalIdle())
+        if (!modalIdle()) {
             break;
+        }
     }
     return true;
 }

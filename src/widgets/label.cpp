@@ -28,11 +28,13 @@ void Label::draw(ViewContext* ctx) {
     dirty = false;
     View::draw(ctx);
     Canvas& c = *ctx->canvas;
-    if (!hasText || c.beginDraw() != 0)
+    if (!hasText || c.beginDraw() != 0) {
         return;
-    if (text)
+    }
+    if (text) {
         drawTextLine(c, bounds,
                      {text, font, textColor, hAlign, vAlign, textFlags, shadow, offsetX, offsetY});
+    }
     if (highlighted || hovered) {
         ScopedOp tint(c, highlightOpKind, static_cast<std::uint32_t>(highlightOpParam));
         c.drawRect(bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1, true,

@@ -9,8 +9,9 @@ void Panel::draw(ViewContext* ctx) {
     if (filled && canvas->beginDraw() == 0) {
         const Rect& b = bounds;
         canvas->drawRect(b.left, b.top, b.right - 1, b.bottom - 1, true, fillColor);
-        if (framed)
+        if (framed) {
             canvas->drawRect(b.left, b.top, b.right - 1, b.bottom - 1, false, frameColor);
+        }
         canvas->endDraw();
     }
     View::draw(ctx);

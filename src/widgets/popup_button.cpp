@@ -12,14 +12,16 @@ PopupButton::~PopupButton() {
 
 View* PopupButton::root() {
     View* top = this;
-    while (top->parent)
+    while (top->parent) {
         top = top->parent;
+    }
     return top;
 }
 
 void PopupButton::setPopup(View* view) {
-    if (popup)
+    if (popup) {
         root()->removeChild(popup);
+    }
     popup = view;
     if (view) {
         view->hide();
@@ -29,18 +31,21 @@ void PopupButton::setPopup(View* view) {
 
 void PopupButton::setPopupAndRelease(View* view) {
     setPopup(view);
-    if (view)
+    if (view) {
         view->release();
+    }
 }
 
 void PopupButton::valueChanged(ViewContext*, Control* control) {
-    if (control)
+    if (control) {
         setValue(control->getValue());
+    }
 }
 
 void PopupButton::draw(ViewContext* ctx) {
-    if (popup)
+    if (popup) {
         popup->dirty = dirty;
+    }
     Control::draw(ctx);
 }
 
@@ -50,15 +55,17 @@ void PopupButton::draw(ViewContext* ctx) {
 bool PopupButton::mouseDown(ViewContext* ctx, const PointPayload* pt) {
     const bool taken = View::mouseDown(ctx, pt);
     const bool result = taken || !focused;
-    if (parent)
+    if (parent) {
         parent->dropFocus(ctx);
+    }
     return result;
 }
 
 bool PopupButton::clickTaken(ViewContext* ctx) {
     const bool taken = !focused;
-    if (parent)
+    if (parent) {
         parent->dropFocus(ctx);
+    }
     return taken;
 }
 
@@ -67,24 +74,32 @@ bool PopupButton::clickTaken(ViewContext* ctx) {
 // it picks what lies under the pointer, if anything, and closes.
 void PopupButton::focusGained(ViewContext* ctx) {
     Control::focusGained(ctx);
-    if (popupListener)
+    if (popupListener) {
         popupListener->popupChanged(ctx, this);
-    if (!popup)
+    }
+    if (!popup) {
         return;
+    }
     popup->show();
-    if (!pollInput(ctx)->leftButton)
+    if (!pollInput(ctx)->leftButton) {
         return;
-    while (pollInput(ctx)->leftButton)
-        if (!modalIdle())
+    }
+    while (pollInput(ctx)->leftButton) {
+        if (!modalIdle()) {
             return;
+        }
+    }
     const PointPayload p = mousePosition(ctx);
-    if (contains(&p))
+    if (contains(&p)) {
         return;
-    if (popup && popup->contains(&p))
+    }
+    if (popup && popup->contains(&p)) {
         popup->mouseDown(ctx, &p);
+    }
     dropFocus(ctx);
-    if (parent)
+    if (parent) {
         parent->dropFocus(ctx);
+    }
 }
 
 void PopupButton::focusLost(ViewContext* ctx) {
@@ -94,8 +109,10 @@ void PopupButton::focusLost(ViewContext* ctx) {
         const Rect covered = popup->bounds;
         root()->invalidate(&covered);
     }
-    if (popupListener)
+    if (popupListener) {
         popupListener->popupChanged(ctx, this);
-    if (listener)
+    }
+    if (listener) {
         listener->valueChanged(ctx, this);
+    }
 }

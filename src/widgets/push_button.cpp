@@ -43,26 +43,30 @@ void PushButton::drawAndPresent(ViewContext* ctx) {
 // the next repaint. Released outside, nothing is reported; the listener sees
 // the value already back at 0.
 bool PushButton::mouseDown(ViewContext* ctx, const PointPayload*) {
-    if (!pollInput(ctx)->leftButton)
+    if (!pollInput(ctx)->leftButton) {
         return true;
+    }
     ScopedRetain hold(this);
     pressed = false;
     setValue(0.0f);
     for (;;) {
-        if (!pollInput(ctx)->leftButton)
+        if (!pollInput(ctx)->leftButton) {
             break;
+        }
         const PointPayload p = mousePosition(ctx);
         pressed = contains(&p);
         setValue(pressed ? 1.0f : 0.0f);
-        if (valueHasChanged())
+        if (valueHasChanged()) {
             drawAndPresent(ctx);
+        }
         if (!modalIdle()) {
             pressed = false;
             return true;
         }
     }
-    if (!pressed)
+    if (!pressed) {
         return true;
+    }
     pressed = false;
     setValue(0.0f);
     notify(ctx);

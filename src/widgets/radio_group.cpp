@@ -10,8 +10,9 @@ RadioGroup::RadioGroup(const Rect* bounds, ControlListener* listener, int tag)
 bool RadioGroup::mouseDown(ViewContext* ctx, const PointPayload* pt) {
     int index = childCount() - 1;
     for (ChildLink* link = children.next; link; link = link->next, --index) {
-        if (!link->child->contains(pt))
+        if (!link->child->contains(pt)) {
             continue;
+        }
         setValue(static_cast<float>(index));
         notify(ctx);
         break;
@@ -21,14 +22,16 @@ bool RadioGroup::mouseDown(ViewContext* ctx, const PointPayload* pt) {
 
 int RadioGroup::childCount() const {
     int count = 0;
-    for (const ChildLink* link = children.next; link; link = link->next)
+    for (const ChildLink* link = children.next; link; link = link->next) {
         ++count;
+    }
     return count;
 }
 
 bool RadioGroup::choose(ViewContext* ctx, int index) {
-    if (index < 0 || index >= childCount())
+    if (index < 0 || index >= childCount()) {
         return false;
+    }
     ScopedRetain held(this);
     setValue(static_cast<float>(index));
     notify(ctx);

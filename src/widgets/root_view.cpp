@@ -16,15 +16,17 @@ void View::createRootWindow(void* parentWindow) {
     window = createPlatformWindow(parentWindow, "editor", this, width, height, handleRootEvent);
     canvas = createScreenCanvas(window, width, height);
     // A host driving the headless window reads the tree through its record.
-    if (auto* headless = dynamic_cast<HeadlessWindow*>(window))
+    if (auto* headless = dynamic_cast<HeadlessWindow*>(window)) {
         headless->publishViewDump(dumpHeadlessViews);
+    }
 }
 
 int View::handleRootEvent(Window* window, std::uint32_t code, void* payload) {
     auto* root = static_cast<View*>(window->userData);
     // Hidden only while being built or torn down; nothing may reach the tree.
-    if (!root || !root->visible)
+    if (!root || !root->visible) {
         return 0;
+    }
     // A handler can close the editor through the nested message pump; the
     // root must outlive the dispatch it is running.
     ScopedRetain held(root);
@@ -33,8 +35,9 @@ int View::handleRootEvent(Window* window, std::uint32_t code, void* payload) {
     switch (code) {
     case EvPaint: {
         const auto* area = static_cast<const RectPayload*>(payload);
-        if (root->canvas && area->right > area->left && area->bottom > area->top)
+        if (root->canvas && area->right > area->left && area->bottom > area->top) {
             root->canvas->present(area->left, area->top, area->right - 1, area->bottom - 1);
+        }
         break;
     }
     case EvLeftDown:

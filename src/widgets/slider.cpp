@@ -42,12 +42,13 @@ void Slider::draw(ViewContext* ctx) {
             const double mid = (b.left + b.right) * 0.5;
             const double d = (v - 0.5) * (w - 1);
             const float top = static_cast<float>(b.top);
-            if (d > 0)
+            if (d > 0) {
                 c.drawRectF(static_cast<float>(mid), top, static_cast<float>(mid + d), bottom, true,
                             barColor);
-            else
+            } else {
                 c.drawRectF(static_cast<float>(mid + d), top, static_cast<float>(mid), bottom, true,
                             barColor);
+            }
         }
         c.drawRect(b.left, b.top, b.right - 1, b.bottom - 1, false,
                    hovered ? hoverFrameColor : frameColor);
@@ -68,8 +69,9 @@ bool Slider::mouseDown(ViewContext* ctx, const PointPayload* pt) {
         }
         return false;
     }
-    if (!k->leftButton)
+    if (!k->leftButton) {
         return false;
+    }
     ScopedRetain hold(this);
     const PointPayload press = *pt;
     float anchorValue = getValue();
@@ -80,8 +82,9 @@ bool Slider::mouseDown(ViewContext* ctx, const PointPayload* pt) {
                                        : static_cast<float>(std::max(w - 1, 1)) * finePixels;
     for (;;) {
         k = pollInput(ctx);
-        if (!k->leftButton)
+        if (!k->leftButton) {
             break;
+        }
         const PointPayload p = mousePosition(ctx);
         if (k->shift) {
             setValue(withinBar(anchorValue + static_cast<float>(p.x - press.x) / fineScale));
@@ -90,8 +93,9 @@ bool Slider::mouseDown(ViewContext* ctx, const PointPayload* pt) {
             anchorValue = getValue();
         }
         notifyIfChanged(ctx);
-        if (!modalIdle())
+        if (!modalIdle()) {
             break;
+        }
     }
     return true;
 }

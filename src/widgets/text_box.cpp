@@ -33,11 +33,13 @@ void TextBox::draw(ViewContext* ctx) {
     dirty = false;
     View::draw(ctx);
     Canvas& c = *ctx->canvas;
-    if (!hasText || c.beginDraw() != 0)
+    if (!hasText || c.beginDraw() != 0) {
         return;
-    if (text)
+    }
+    if (text) {
         drawTextLine(c, bounds,
                      {text, font, textColor, hAlign, vAlign, textFlags, shadow, offsetX, offsetY});
+    }
     if (hovered) {
         ScopedOp tint(c, OpBlend, hoverOpacity);
         c.drawRect(bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1, true, hoverTint);

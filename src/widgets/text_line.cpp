@@ -13,10 +13,12 @@ constexpr std::uint8_t gradientFlag = 4;
 // Integer halving truncates toward zero, also when the text is larger than
 // the view.
 int alignedStart(std::uint8_t align, int low, int high, int extent) {
-    if (align == 0)
+    if (align == 0) {
         return low;
-    if (align == 2)
+    }
+    if (align == 2) {
         return high - extent;
+    }
     return low + (high - low - extent) / 2;
 }
 
@@ -28,12 +30,14 @@ void drawTextLine(Canvas& canvas, const Rect& b, const TextLine& line) {
     int x = alignedStart(line.hAlign, b.left, b.right, w) + line.offsetX;
     const int y = alignedStart(line.vAlign, b.top, b.bottom, h) + line.offsetY;
     // Only the left edge is kept; drawText drops glyphs past the right one.
-    if (x < b.left)
+    if (x < b.left) {
         x = b.left;
+    }
     const Vec4 colour = fromColor(line.textColor);
-    if (line.shadow && colour.maxRgb() >= 0.5f)
+    if (line.shadow && colour.maxRgb() >= 0.5f) {
         drawText(canvas, x + 1, y + 1, b.right - 1, b.bottom - 1, line.text, line.font, 0,
                  0x00000000);
+    }
     drawText(canvas, x, y, b.right - 1, b.bottom - 1, line.text, line.font,
              static_cast<std::uint32_t>(line.textFlags) << 16, colour.toColor());
     if (line.textFlags & gradientFlag) {
@@ -48,8 +52,9 @@ void drawTextLine(Canvas& canvas, const Rect& b, const TextLine& line) {
 }
 
 char* copyText(const char* text) {
-    if (!text)
+    if (!text) {
         return nullptr;
+    }
     const std::size_t n = std::strlen(text) + 1;
     char* copy = new char[n];
     std::memcpy(copy, text, n);

@@ -12,34 +12,39 @@ ToggleButton::ToggleButton(const Rect* bounds, const char* text, ControlListener
 void ToggleButton::draw(ViewContext* ctx) {
     const bool on = getValue() >= 0.5f;
     Color shade = color;
-    if (caption->text)
+    if (caption->text) {
         caption->hasText = on;
-    else if (on)
+    } else if (on) {
         shade = onColor;
+    }
     setUpFace(shade);
     View::draw(ctx);
 }
 
 bool ToggleButton::mouseDown(ViewContext* ctx, const PointPayload*) {
-    if (!pollInput(ctx)->leftButton)
+    if (!pollInput(ctx)->leftButton) {
         return true;
+    }
     ScopedRetain hold(this);
     pressed = false;
     for (;;) {
-        if (!pollInput(ctx)->leftButton)
+        if (!pollInput(ctx)->leftButton) {
             break;
+        }
         const PointPayload p = mousePosition(ctx);
         const bool over = contains(&p);
-        if (over != pressed)
+        if (over != pressed) {
             dirty = true;
+        }
         pressed = over;
         if (!modalIdle()) {
             pressed = false;
             return true;
         }
     }
-    if (!pressed)
+    if (!pressed) {
         return true;
+    }
     pressed = false;
     setValue(1.0f - getValue());
     notifyIfChanged(ctx);

@@ -14,8 +14,9 @@ int updateHookViews = 0;
 View::View(const Rect* bounds, void* parentWindow, ModalOwner* owner)
     : bounds(*bounds), owner(owner) {
     hide();
-    if (parentWindow)
+    if (parentWindow) {
         createRootWindow(parentWindow);
+    }
     show();
 }
 
@@ -27,23 +28,26 @@ View::~View() {
     delete window;
     window = nullptr;
     releaseAllLinks();
-    if (countedUpdateHook)
+    if (countedUpdateHook) {
         --updateHookViews;
+    }
 }
 
 void View::show() {
     visible = true;
     dirty = true;
     trackedChild = nullptr;
-    if (canvas)
+    if (canvas) {
         canvas->drawEnabled = true;
+    }
 }
 
 void View::hide() {
     visible = false;
     trackedChild = nullptr;
-    if (canvas)
+    if (canvas) {
         canvas->drawEnabled = false;
+    }
 }
 
 void View::addChild(View* child) {
@@ -52,16 +56,18 @@ void View::addChild(View* child) {
     if (!child->classified) {
         child->classified = true;
         child->countedUpdateHook = mayOverrideUpdate(*child);
-        if (child->countedUpdateHook)
+        if (child->countedUpdateHook) {
             ++updateHookViews;
+        }
     }
     child->moveBy(bounds.left, bounds.top);
     child->parent = this;
     child->dirty = true;
     child->refCount += 1;
     auto* link = new ChildLink{child, &children, children.next};
-    if (children.next)
+    if (children.next) {
         children.next->previous = link;
+    }
     children.next = link;
     ++childListChanges;
 }
@@ -72,16 +78,20 @@ void View::adoptChild(View* child) {
 }
 
 void View::removeChild(View* child) {
-    if (child == focusChild)
+    if (child == focusChild) {
         focusChild = nullptr;
-    if (child == trackedChild)
+    }
+    if (child == trackedChild) {
         trackedChild = nullptr;
+    }
     ChildLink* link = findLink(child);
-    if (!link)
+    if (!link) {
         return;
+    }
     link->previous->next = link->next;
-    if (link->next)
+    if (link->next) {
         link->next->previous = link->previous;
+    }
     delete link;
     ++childListChanges;
     child->release();
@@ -98,8 +108,9 @@ void View::removeAllChildren() {
 void View::releaseAllLinks() {
     while (ChildLink* link = children.next) {
         children.next = link->next;
-        if (link->next)
+        if (link->next) {
             link->next->previous = &children;
+        }
         View* child = link->child;
         delete link;
         ++childListChanges;
@@ -108,49 +119,63 @@ void View::releaseAllLinks() {
 }
 
 void View::moveBy(int dx, int dy) {
-    for (ChildLink* link = children.next; link; link = link->next)
+    for (ChildLink* link = children.next; link; link = link->next) {
         link->child->moveBy(dx, dy);
+    }
     bounds.left += dx;
     bounds.right += dx;
     bounds.top += dy;
     bounds.bottom += dy;
-    if (backdropView)
+    if (backdropView) {
         backdropView->moveBy(bounds.left - backdropView->bounds.left,
                              bounds.top - backdropView->bounds.top);
+    }
 }
 
 void View::invalidate(const Rect* r) {
     dirty = true;
-    if (!meets(*r, bounds))
+    if (!meets(*r, bounds)) {
         return;
-    for (ChildLink* link = children.next; link; link = link->next)
-        if (link->child->visible)
+    }
+    for (ChildLink* link = children.next; link; link = link->next) {
+        if (link->child->visible) {
             link->child->invalidate(r);
+        }
+    }
 }
 
 bool View::needsRepaint() const {
-    if (!visible)
+    if (!visible) {
         return false;
-    if (dirty)
+    }
+    if (dirty) {
         return true;
-    for (ChildLink* link = children.next; link; link = link->next)
-        if (link->child->needsRepaint())
+    }
+    for (ChildLink* link = children.next; link; link = link->next) {
+        if (link->child->needsRepaint()) {
             return true;
+        }
+    }
     return false;
 }
 
 void View::draw(ViewContext* ctx) {
-    if (backdropView)
+    if (backdropView) {
         backdropView->draw(ctx);
+    }
     dirty = false;
     ChildLink* last = &children;
-    while (last->next)
+    while (last->next) {
         last = last->next;
-    for (ChildLink* link = last; link != &children; link = link->previous)
-        if (link->child->visible)
+    }
+    for (ChildLink* link = last; link != &children; link = link->previous) {
+        if (link->child->visible) {
             link->child->draw(ctx);
-    if (!parent && ctx && ctx->canvas)
+        }
+    }
+    if (!parent && ctx && ctx->canvas) {
         ctx->canvas->present(bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1);
+    }
 }
 
 Rect View::repaintDirty(ViewContext* ctx) {
@@ -163,13 +188,16 @@ Rect View::repaintDirty(ViewContext* ctx) {
     Rect acc = {bounds.right, bounds.bottom, bounds.left, bounds.top};
     for (ChildLink* link = children.next; link; link = link->next) {
         View* child = link->child;
-        if (!child->needsRepaint())
+        if (!child->needsRepaint()) {
             continue;
+        }
         const Rect r = child->repaintDirty(ctx);
-        if (isEmpty(r))
+        if (isEmpty(r)) {
             continue;
-        if (holds(acc, r))
+        }
+        if (holds(acc, r)) {
             continue;
+        }
         if (meets(acc, r)) {
             acc = joined(acc, r);
         } else if (ctx->canvas) {
@@ -188,17 +216,20 @@ bool View::hasChild(const View* child) const {
 }
 
 View::ChildLink* View::findLink(const View* child) const {
-    for (ChildLink* link = children.next; link; link = link->next)
-        if (link->child == child)
+    for (ChildLink* link = children.next; link; link = link->next) {
+        if (link->child == child) {
             return link;
+        }
+    }
     return nullptr;
 }
 
 void View::loseFocusChild(ViewContext* ctx) {
     ScopedRetain lost(focusChild);
     lost->focusLost(ctx);
-    if (focusChild == lost.get())
+    if (focusChild == lost.get()) {
         focusChild = nullptr;
+    }
 }
 
 // A handler may pump messages that remove its own view, or this one, from the
@@ -216,12 +247,14 @@ template <class Visit> bool View::walkChildrenHeld(const PointPayload* pt, Visit
         }
         ScopedRetain held(child);
         const std::uint32_t changes = childListChanges;
-        if (visit(child))
+        if (visit(child)) {
             return true;
+        }
         if (childListChanges != changes) {
             link = findLink(child);
-            if (!link)
+            if (!link) {
                 return false;
+            }
         }
         link = link->next;
     }
@@ -232,21 +265,25 @@ template <class Visit> bool View::walkChildrenHeld(const PointPayload* pt, Visit
 // further: the tree it was aimed at changed.
 bool View::mouseDown(ViewContext* ctx, const PointPayload* pt) {
     const bool taken = walkChildrenHeld(pt, [&](View* child) {
-        if (!child->mouseDown(ctx, pt))
+        if (!child->mouseDown(ctx, pt)) {
             return false;
+        }
         giveFocus(ctx, child);
         return true;
     });
-    if (taken)
+    if (taken) {
         return true;
-    if (focusChild)
+    }
+    if (focusChild) {
         loseFocusChild(ctx);
+    }
     return false;
 }
 
 void View::giveFocus(ViewContext* ctx, View* child) {
-    if (focusChild && focusChild != child)
+    if (focusChild && focusChild != child) {
         loseFocusChild(ctx);
+    }
     // A child removed while handling the press must not become the focus
     // child: nothing would ever clear the pointer.
     if (!focusChild && hasChild(child)) {
@@ -262,8 +299,9 @@ void View::takeFocusUpward(ViewContext* ctx) {
     for (View* child = this; View* above = child->parent; child = above) {
         ScopedRetain heldAbove(above);
         above->giveFocus(ctx, child);
-        if (child->parent != above)
+        if (child->parent != above) {
             return;
+        }
     }
 }
 
@@ -275,15 +313,18 @@ bool View::doubleClick(ViewContext* ctx, const PointPayload* pt, bool rightButto
 bool View::mouseMove(ViewContext* ctx, const PointPayload* pt) {
     if (trackedChild && trackedChild->visible) {
         ScopedRetain tracked(trackedChild);
-        if (tracked->mouseMove(ctx, pt))
+        if (tracked->mouseMove(ctx, pt)) {
             return true;
+        }
     }
     trackedChild = nullptr;
     return walkChildrenHeld(pt, [&](View* child) {
-        if (!child->mouseMove(ctx, pt))
+        if (!child->mouseMove(ctx, pt)) {
             return false;
-        if (hasChild(child))
+        }
+        if (hasChild(child)) {
             trackedChild = child;
+        }
         return true;
     });
 }
@@ -294,14 +335,16 @@ void View::focusGained(ViewContext*) {
 
 void View::focusLost(ViewContext* ctx) {
     focused = false;
-    if (focusChild && focusChild->focused)
+    if (focusChild && focusChild->focused) {
         loseFocusChild(ctx);
+    }
     focusChild = nullptr;
 }
 
 void View::dropFocus(ViewContext* ctx) {
-    if (focusChild)
+    if (focusChild) {
         loseFocusChild(ctx);
+    }
     focusChild = nullptr;
     trackedChild = nullptr;
 }
@@ -309,22 +352,25 @@ void View::dropFocus(ViewContext* ctx) {
 void View::update() {
     // Without a view that has an update of its own, the walk would call the
     // base update all the way down, and that does nothing below a root.
-    if (updateHookViews > 0)
+    if (updateHookViews > 0) {
         walkChildrenHeld(nullptr, [](View* child) {
             child->update();
             return false;
         });
+    }
     // Only a real root can repaint: it alone has a canvas to draw into.
-    if (parent || !canvas || cleanAtMarks == DirtyFlag::marksSoFar())
+    if (parent || !canvas || cleanAtMarks == DirtyFlag::marksSoFar()) {
         return;
+    }
     if (!needsRepaint()) {
         cleanAtMarks = DirtyFlag::marksSoFar();
         return;
     }
     ViewContext ctx = {window, canvas};
     const Rect r = repaintDirty(&ctx);
-    if (!isEmpty(r))
+    if (!isEmpty(r)) {
         canvas->present(r.left, r.top, r.right - 1, r.bottom - 1);
+    }
 }
 
 View* View::backdrop() {
@@ -337,8 +383,9 @@ View* View::backdrop() {
 
 void View::release() {
     refCount -= 1;
-    if (refCount <= 0)
+    if (refCount <= 0) {
         delete this;
+    }
 }
 
 // The root is held across the owner's idle so that it can be looked at
@@ -348,10 +395,12 @@ void View::release() {
 // hold may then destroy the tree.
 bool View::modalIdle() {
     View* root = this;
-    while (root->parent)
+    while (root->parent) {
         root = root->parent;
-    if (!root->owner)
+    }
+    if (!root->owner) {
         return true;
+    }
     ScopedRetain hold(root);
     const std::int32_t held = root->refCount;
     root->owner->modalIdle();

@@ -30,8 +30,9 @@ class DirtyFlag {
     DirtyFlag(const DirtyFlag&) = delete;
     DirtyFlag& operator=(bool on) {
         set = on;
-        if (on)
+        if (on) {
             ++marks;
+        }
         return *this;
     }
     DirtyFlag& operator=(const DirtyFlag& other) { return *this = other.set; }

@@ -54,8 +54,9 @@ class JsonLine {
     void objects(const char* name, const std::vector<std::string>& items) {
         key(name);
         text += '[';
-        for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t i = 0; i < items.size(); ++i) {
             text += (i ? "," : "") + items[i];
+        }
         text += ']';
     }
     void bounds(const char* name, const Rect& r) {
@@ -68,8 +69,9 @@ class JsonLine {
 
   private:
     void key(const char* name) {
-        if (text.size() > 1)
+        if (text.size() > 1) {
             text += ',';
+        }
         appendString(name);
         text += ':';
     }
@@ -122,19 +124,23 @@ class JsonLine {
 // Images are named after the module-wide object they are; a knob's own copy
 // of what lay under it is its "snapshot"; any other image is "unknown".
 const char* imageName(const Image* image, const View* owner) {
-    if (!image)
+    if (!image) {
         return nullptr;
-    if (const char* name = skinImageName(image))
+    }
+    if (const char* name = skinImageName(image)) {
         return name;
+    }
     const auto* knob = owner ? dynamic_cast<const Knob*>(owner->parent) : nullptr;
-    if (knob && knob->ownsBackgroundImage && knob->background == owner)
+    if (knob && knob->ownsBackgroundImage && knob->background == owner) {
         return "snapshot";
+    }
     return "unknown";
 }
 
 const char* fontName(const Font* font) {
-    if (!font || font == &defaultFont)
+    if (!font || font == &defaultFont) {
         return "default";
+    }
     return font == &smallFont ? "small" : "unknown";
 }
 
@@ -215,8 +221,9 @@ void addClassAndFields(JsonLine& line, const View& view) {
         line.real("gap", knob->gap);
         line.real("sensitivity", knob->sensitivity);
         line.integer("dragMode", knob->dragMode);
-        if (imageKnob)
+        if (imageKnob) {
             addLayers(line, *imageKnob);
+        }
     } else if (const auto* label = dynamic_cast<const Label*>(&view)) {
         addControl(line, *label, "Label");
         addText(line, *label);
@@ -262,14 +269,17 @@ void dumpView(const View& view, int depth, const char* role, std::vector<std::st
     addClassAndFields(line, view);
     lines.push_back(line.finish());
 
-    if (view.backdropView)
+    if (view.backdropView) {
         dumpView(*view.backdropView, depth + 1, "backdrop", lines);
+    }
     // The list runs newest first; the dump follows the drawing order.
     std::vector<const View*> children;
-    for (const View::ChildLink* link = view.children.next; link; link = link->next)
+    for (const View::ChildLink* link = view.children.next; link; link = link->next) {
         children.push_back(link->child);
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
+    }
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
         dumpView(**child, depth + 1, "child", lines);
+    }
 }
 
 } // namespace
@@ -281,11 +291,13 @@ std::vector<std::string> dumpViewTree(const View& top) {
 }
 
 std::int32_t dumpHeadlessViews(HeadlessParent* parent, HeadlessLineSink sink, void* context) {
-    if (!parent || !parent->window || !parent->window->userData)
+    if (!parent || !parent->window || !parent->window->userData) {
         return -1;
+    }
     const auto* root = static_cast<const View*>(parent->window->userData);
     const std::vector<std::string> lines = dumpViewTree(*root);
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         sink(context, line.data(), static_cast<std::int32_t>(line.size()));
+    }
     return static_cast<std::int32_t>(lines.size());
 }

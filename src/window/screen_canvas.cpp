@@ -25,8 +25,9 @@ void ScreenCanvas::createSurface(int w, int h) {
 }
 
 int ScreenCanvas::beginDraw() {
-    if (!drawEnabled)
+    if (!drawEnabled) {
         return 1;
+    }
     // Image row 0 is the last row in memory; each row down is one row back.
     std::uint32_t* topRow = bits ? bits + static_cast<std::ptrdiff_t>(height - 1) * width : nullptr;
     bindMemoryAccess(topRow, -width);
@@ -38,8 +39,9 @@ void ScreenCanvas::endDraw() {
 }
 
 void ScreenCanvas::present(int x0, int y0, int x1, int y1) {
-    if (surface)
+    if (surface) {
         surface->present(x0, y0, x1, y1);
+    }
 }
 
 void ScreenCanvas::fillRect(int x0, int y0, int x1, int y1, Color colour) {

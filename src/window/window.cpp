@@ -50,14 +50,16 @@ int Window::sendPointer(std::uint32_t code, std::uint32_t x, std::uint32_t y,
     }
     const int result = sendEvent(code, &point);
     const bool isDouble = code == EvLeftDouble || code == EvMiddleDouble || code == EvRightDouble;
-    if (isDouble && result == 0)
+    if (isDouble && result == 0) {
         sendEvent(code - 2, &point);
+    }
     return result;
 }
 
 void Window::addHeldPress() {
-    if (!pressHeld)
+    if (!pressHeld) {
         return;
+    }
     keys.leftButton = true;
     keys.ctrl = keys.ctrl || pressKeys.ctrl;
     keys.shift = keys.shift || pressKeys.shift;

@@ -40,8 +40,9 @@ std::string modulePath() {
     GetModuleFileNameA(nullptr, buffer, sizeof buffer - 1);
     const char separator = '\\';
 #else
-    if (readlink("/proc/self/exe", buffer, sizeof buffer - 1) < 0)
+    if (readlink("/proc/self/exe", buffer, sizeof buffer - 1) < 0) {
         return {};
+    }
     const char separator = '/';
 #endif
     std::string path = buffer;
@@ -129,8 +130,9 @@ TEST_F(ModuleAbi, SetParameterOnAClosedEditorTouchesNothing) {
     CountingSynth synth(106);
     void* editor = getgui(&synth);
     const int before = synth.calls;
-    for (int index : {0, 57, 105})
+    for (int index : {0, 57, 105}) {
         slot<SetParameter>(editor, SlotSetParameter)(editor, index, 0.75f);
+    }
     EXPECT_EQ(synth.calls, before);
     slot<DeletingDestructor>(editor, SlotDelete)(editor);
 }

@@ -43,8 +43,9 @@ std::unique_ptr<Font> randomFont(Rng& r) {
         font->glyphWidth[i] = static_cast<std::uint8_t>(r.below(6) == 0 ? 0 : r.range(1, 12));
         const int room = std::max(1, stripW - font->glyphWidth[i] + 1);
         int offset = r.below(room);
-        if (outside && r.below(8) == 0)
+        if (outside && r.below(8) == 0) {
             offset = r.below(2) == 0 ? -r.range(1, 5) : stripW - r.below(3);
+        }
         font->glyphOffset[i] = static_cast<std::int16_t>(offset);
     }
     const int spaces[] = {0, 1, 3, 5, 40};
@@ -83,12 +84,15 @@ std::uint32_t randomFlags(Rng& r) {
     const std::uint32_t centreH[] = {0, 1, 2};
     const std::uint32_t centreV[] = {0, 1, 3};
     std::uint32_t flags = centreH[r.below(3)] | (centreV[r.below(3)] << 8);
-    if (r.below(4) == 0)
+    if (r.below(4) == 0) {
         flags |= TextFitBox;
-    if (r.below(4) == 0)
+    }
+    if (r.below(4) == 0) {
         flags |= TextNoColor;
-    if (r.below(5) == 0)
+    }
+    if (r.below(5) == 0) {
         flags |= r.next() & 0xFFF90000u; // bits no flag uses
+    }
     return flags;
 }
 
@@ -115,8 +119,9 @@ std::vector<Stage> randomStages(Rng& r) {
     for (int i = 0; i < count; ++i) {
         const int kind = pixel_ops::allKinds[r.below(std::size(pixel_ops::allKinds))];
         std::uint32_t param = r.next();
-        if (kind == OpChecker)
+        if (kind == OpChecker) {
             param = static_cast<std::uint32_t>(r.below(4)) | (param & 0xFFFF00u);
+        }
         stages.push_back({kind, param});
     }
     return stages;
@@ -131,8 +136,9 @@ struct Call {
 
 int chainLength(const Canvas& canvas) {
     int n = 0;
-    for (const PixelOp* op = canvas.sink.head; op; op = op->next)
+    for (const PixelOp* op = canvas.sink.head; op; op = op->next) {
         ++n;
+    }
     return n;
 }
 
@@ -140,10 +146,12 @@ std::string describe(const Call& c, const std::vector<Stage>& stages, const char
     std::ostringstream out;
     out << "box " << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1 << " flags " << std::hex << c.flags
         << " colour " << c.colour << std::dec << " font " << font << " text of " << c.text.size() << " bytes:";
-    for (unsigned char ch : c.text.substr(0, 40))
+    for (unsigned char ch : c.text.substr(0, 40)) {
         out << ' ' << static_cast<int>(ch);
-    for (const Stage& s : stages)
+    }
+    for (const Stage& s : stages) {
         out << " stage " << s.kind << "/" << std::hex << s.param << std::dec;
+    }
     return out.str();
 }
 
@@ -180,8 +188,9 @@ TEST(TextPaths, DrawTextEqualsItsPassesThroughTheChain) {
             break;
         }
         std::vector<std::uint32_t> initial(static_cast<std::size_t>(canvasW) * canvasH);
-        for (std::uint32_t& p : initial)
+        for (std::uint32_t& p : initial) {
             p = randomPixel(r);
+        }
         Call c;
         c.text = randomText(r);
         c.x0 = r.range(-40, canvasW + 4);
@@ -200,14 +209,17 @@ TEST(TextPaths, DrawTextEqualsItsPassesThroughTheChain) {
         BottomUpCanvas bottomUpReference(canvasW, canvasH, initial);
         bottomUp.beginDraw();
         bottomUpReference.beginDraw();
-        for (GuardedCanvas* g : {&fast, &rows, &reference})
+        for (GuardedCanvas* g : {&fast, &rows, &reference}) {
             std::copy(initial.begin(), initial.end(), g->data());
+        }
         reference.canvas.fastPaths = false;
         bottomUpReference.fastPaths = false;
         Canvas* all[] = {&fast.canvas, &rows.canvas, &reference.canvas, &bottomUp, &bottomUpReference};
-        for (Canvas* canvas : all)
-            for (const Stage& s : stages)
+        for (Canvas* canvas : all) {
+            for (const Stage& s : stages) {
                 canvas->pushOp(s.kind, s.param);
+            }
+        }
 
         const char* text = c.text.c_str();
         const int want = drawTextInPasses(reference.canvas, c.x0, c.y0, c.x1, c.y1, text, font, c.flags, c.colour);
@@ -239,8 +251,9 @@ TEST(TextPaths, DrawTextEqualsItsPassesThroughTheChain) {
         EXPECT_TRUE(fast.guardsIntact());
         EXPECT_TRUE(rows.guardsIntact());
         EXPECT_TRUE(bottomUp.guardsIntact());
-        for (Canvas* canvas : all)
+        for (Canvas* canvas : all) {
             EXPECT_EQ(chainLength(*canvas), static_cast<int>(stages.size()));
+        }
         int differing = 0;
         for (int y = 0; y < canvasH; ++y) {
             for (int x = 0; x < canvasW; ++x) {
@@ -288,12 +301,16 @@ TEST(TextPaths, BitsAreTakenOnlyFromFullOrNoCoverage) {
         stripW += font.glyphWidth[g] + (g + 1 < fontGlyphCount ? gap : 0);
     }
     font.image.create(stripW, 9);
-    for (int i = 0; i < stripW * 9; ++i)
+    for (int i = 0; i < stripW * 9; ++i) {
         font.image.pixels[i] = (r.below(2) == 0 ? 0xFF000000u : 0) | (r.next() & 0x00FFFFFFu);
-    for (int g = 0; g + 1 < fontGlyphCount; ++g)
-        for (int y = 0; y < 9; ++y)
-            for (int k = 0; k < gap; ++k)
+    }
+    for (int g = 0; g + 1 < fontGlyphCount; ++g) {
+        for (int y = 0; y < 9; ++y) {
+            for (int k = 0; k < gap; ++k) {
                 font.image.pixels[y * stripW + font.glyphOffset[g] + font.glyphWidth[g] + k] = 0x80FFFFFFu;
+            }
+        }
+    }
     font.spaceWidth = 3;
     font.bottom = 9;
     // One grey pixel, in the last row and column of 'A'.
@@ -302,8 +319,9 @@ TEST(TextPaths, BitsAreTakenOnlyFromFullOrNoCoverage) {
 
     const char* const texts[] = {"abc de", "%&'()*+,-./", "x~x", "ab A", "A", "~zyx~ ~"};
     std::vector<std::uint32_t> initial(100 * 12);
-    for (std::uint32_t& p : initial)
+    for (std::uint32_t& p : initial) {
         p = randomPixel(r);
+    }
     int greyRead = 0;
     for (const std::string text : texts) {
         const std::size_t grey = text.find('A');
@@ -337,19 +355,22 @@ TEST(TextPaths, BitsAreTakenOnlyFromFullOrNoCoverage) {
 TEST(TextPaths, TextsAsWideAsTheRowsPathTakes) {
     Rng r(11);
     std::string words;
-    while (textWidth(words.c_str(), &smallFont) < 1100)
+    while (textWidth(words.c_str(), &smallFont) < 1100) {
         words += r.below(4) == 0 ? ' ' : static_cast<char>(r.range('!', '~'));
+    }
     const int w = 1100;
     const int h = 12;
     std::vector<std::uint32_t> initial(static_cast<std::size_t>(w) * h);
-    for (std::uint32_t& p : initial)
+    for (std::uint32_t& p : initial) {
         p = randomPixel(r);
+    }
     for (const int width : {1000, 1023, 1024, 1025, 1040}) {
         // A prefix of the words made up to the width with glyphs two and
         // three columns wide.
         std::string text = words;
-        while (textWidth(text.c_str(), &smallFont) > width - 4)
+        while (textWidth(text.c_str(), &smallFont) > width - 4) {
             text.pop_back();
+        }
         for (int rest = width - textWidth(text.c_str(), &smallFont); rest > 0;) {
             text += rest == 3 || rest == 5 ? '(' : '!';
             rest -= rest == 3 || rest == 5 ? 3 : 2;
@@ -365,8 +386,9 @@ TEST(TextPaths, TextsAsWideAsTheRowsPathTakes) {
             const TextPlacement at = placeText(x0 + 1, 2, w + 50, 11, text.c_str(), smallFont, 0);
             const bool fits = width <= 1024;
             EXPECT_EQ(drawTextRows(fast.canvas, at, text.c_str(), smallFont, 0, 0), fits ? RowsFromInk : RowsDeclined);
-            if (!fits)
+            if (!fits) {
                 drawText(fast.canvas, x0 + 1, 2, w + 50, 11, text.c_str(), &smallFont, 0, 0);
+            }
             drawText(fast.canvas, x0, 1, w + 50, 11, text.c_str(), &smallFont, 0, 0x00929292);
             drawTextInPasses(reference.canvas, x0 + 1, 2, w + 50, 11, text.c_str(), &smallFont, 0, 0);
             drawTextInPasses(reference.canvas, x0, 1, w + 50, 11, text.c_str(), &smallFont, 0, 0x00929292);
@@ -384,8 +406,9 @@ TEST(TextPaths, CaptionsAsLabelsDrawThem) {
     const Font* fonts[] = {&defaultFont, &smallFont};
     Rng r(99);
     std::vector<std::uint32_t> initial(120 * 16);
-    for (std::uint32_t& p : initial)
+    for (std::uint32_t& p : initial) {
         p = randomPixel(r);
+    }
     for (const Font* font : fonts) {
         for (const char* caption : captions) {
             for (int dx : {-7, 0, 30}) {
@@ -421,8 +444,9 @@ TEST(TextPaths, AStripOrTextInTheCanvasIsReadAsThePassesReadIt) {
         const int w = 64;
         const int h = 24;
         std::vector<std::uint32_t> initial(w * h);
-        for (std::uint32_t& p : initial)
+        for (std::uint32_t& p : initial) {
             p = randomPixel(r) | 0x01010101u; // no zero byte ends the text early
+        }
         const bool textInside = r.below(2) == 0;
         const int x0 = r.range(-4, 20);
         const int y0 = r.range(-2, 10);
@@ -440,19 +464,22 @@ TEST(TextPaths, AStripOrTextInTheCanvasIsReadAsThePassesReadIt) {
             font.image.pixels = g->data() + stripAt;
             font.image.width = w;
             font.image.height = 10;
-            for (int i = 0; i < fontGlyphCount; ++i)
+            for (int i = 0; i < fontGlyphCount; ++i) {
                 font.glyphWidth[i] = static_cast<std::uint8_t>(3 + i % 5);
+            }
             font.spaceWidth = 3;
             font.bottom = 10;
             const Font* used = textInside ? &defaultFont : &font;
             // The text ends at a zero byte put in row 3.
-            if (textInside)
+            if (textInside) {
                 g->data()[3 * w + 5] &= 0xFFFF00FFu;
+            }
             const char* text = textInside ? reinterpret_cast<const char*>(g->data()) : "strip in the canvas";
-            if (g == &fast)
+            if (g == &fast) {
                 drawText(g->canvas, x0, y0, x0 + 300, y0 + 12, text, used, 0, colour);
-            else
+            } else {
                 drawTextInPasses(g->canvas, x0, y0, x0 + 300, y0 + 12, text, used, 0, colour);
+            }
             font.image.pixels = nullptr; // borrowed
         }
         EXPECT_EQ(fast.pixels(), reference.pixels());

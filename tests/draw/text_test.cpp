@@ -28,16 +28,20 @@ struct TextCanvas {
     Box changed() const {
         Box b;
         for (int i = 0; i < static_cast<int>(pixels.size()); ++i) {
-            if (pixels[i] == backgroundColor)
+            if (pixels[i] == backgroundColor) {
                 continue;
+            }
             const int x = i % w;
             const int y = i / w;
-            if (b.x0 < 0 || x < b.x0)
+            if (b.x0 < 0 || x < b.x0) {
                 b.x0 = x;
-            if (b.y0 < 0)
+            }
+            if (b.y0 < 0) {
                 b.y0 = y;
-            if (x + 1 > b.x1)
+            }
+            if (x + 1 > b.x1) {
                 b.x1 = x + 1;
+            }
             b.y1 = y + 1;
         }
         return b;
@@ -49,8 +53,9 @@ struct TextCanvas {
 
 int chainLength(const Canvas& canvas) {
     int n = 0;
-    for (const PixelOp* op = canvas.sink.head; op; op = op->next)
+    for (const PixelOp* op = canvas.sink.head; op; op = op->next) {
         ++n;
+    }
     return n;
 }
 
@@ -81,9 +86,11 @@ TEST(FontTest, BuiltFontsHaveTheirStripsAndMetrics) {
         }
         for (int i = 0; i < fontGlyphCount; ++i) {
             bool ink = false;
-            for (int y = 0; y < f.image.height; ++y)
-                for (int x = 0; x < f.glyphWidth[i]; ++x)
+            for (int y = 0; y < f.image.height; ++y) {
+                for (int x = 0; x < f.glyphWidth[i]; ++x) {
                     ink |= f.image.pixels[y * f.image.width + f.glyphOffset[i] + x] != 0;
+                }
+            }
             EXPECT_TRUE(ink) << "glyph " << static_cast<char>(fontFirstGlyph + i);
         }
     }
@@ -107,8 +114,9 @@ TEST(FontTest, TextWidthFollowsTheCharacterClasses) {
         {"!~", nullptr, 2 + 6},
         {"!~", &smallFont, 2 + 5},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(textWidth(c.text, c.font), c.width) << '"' << c.text << '"';
+    }
 }
 
 TEST(TextTest, CentresTheTextAndReturnsTheWidthFromItsStart) {

@@ -16,17 +16,21 @@
 namespace {
 
 bool onView(const View* view) {
-    for (; view; view = view->parent)
-        if (!view->visible)
+    for (; view; view = view->parent) {
+        if (!view->visible) {
             return false;
+        }
+    }
     return true;
 }
 
 AccessibleRole roleOfControl(const Control* control) {
-    if (SynthEditor::isChoice(control))
+    if (SynthEditor::isChoice(control)) {
         return AccRoleComboBox;
-    if (dynamic_cast<const ToggleButton*>(control))
+    }
+    if (dynamic_cast<const ToggleButton*>(control)) {
         return AccRoleCheckButton;
+    }
     return AccRoleSlider;
 }
 
@@ -38,8 +42,9 @@ std::vector<std::string> userCalls(const std::vector<std::string>& lines) {
         const bool idle = line == "synthIdle()" || line.rfind("getProgramIndex", 0) == 0 ||
                           line.rfind("vendorCommand(CmdVoiceCount)", 0) == 0 ||
                           line.rfind("vendorCommand(CmdVoiceHighlight)", 0) == 0 || line.rfind("screen:", 0) == 0;
-        if (!idle)
+        if (!idle) {
             kept.push_back(line);
+        }
     }
     return kept;
 }
@@ -52,17 +57,21 @@ class AccessiblePanelTest : public PanelFixture {
 
     const AccessibleItem* item(std::int32_t id) {
         shown = tree()->items();
-        for (const AccessibleItem& candidate : shown)
-            if (candidate.id == id)
+        for (const AccessibleItem& candidate : shown) {
+            if (candidate.id == id) {
                 return &candidate;
+            }
+        }
         return nullptr;
     }
     std::string name(std::int32_t id) { return tree()->name(id).chars; }
     std::string value(std::int32_t id) { return tree()->value(id).chars; }
     bool hasNote(AccessibleChange change, std::int32_t id) {
-        for (const HeadlessWindow::AccessibleNote& note : window()->accessibleNotes())
-            if (note.change == change && note.id == id)
+        for (const HeadlessWindow::AccessibleNote& note : window()->accessibleNotes()) {
+            if (note.change == change && note.id == id) {
                 return true;
+            }
+        }
         return false;
     }
     std::vector<std::string> lines() const { return synth.callLog().lines(); }
@@ -79,8 +88,9 @@ TEST_F(AccessiblePanelTest, OffersEveryShownParameterOnceWithNameRoleAndValue) {
         editor->showPage(page);
         const std::vector<AccessibleItem> items = tree()->items();
         std::set<std::int32_t> ids;
-        for (const AccessibleItem& it : items)
+        for (const AccessibleItem& it : items) {
             EXPECT_TRUE(ids.insert(it.id).second) << "id " << it.id << " twice";
+        }
         for (int index = 0; index < parameterTableSize; ++index) {
             SCOPED_TRACE(index);
             const Control* control = editor->boundControl(index);
@@ -156,9 +166,11 @@ TEST_F(AccessiblePanelTest, DefaultActionsWorkEveryKindOfControl) {
     std::int32_t switchId = 0;
     for (int page = 0; page < pageCount && !switchId; ++page) {
         editor->showPage(page);
-        for (const AccessibleItem& it : tree()->items())
-            if (it.role == AccRoleCheckButton && it.id <= accessibleParameterId(105))
+        for (const AccessibleItem& it : tree()->items()) {
+            if (it.role == AccRoleCheckButton && it.id <= accessibleParameterId(105)) {
                 switchId = it.id;
+            }
+        }
     }
     ASSERT_NE(switchId, 0);
     const int switchPage = editor->currentPage;
@@ -187,9 +199,11 @@ TEST_F(AccessiblePanelTest, DefaultActionsWorkEveryKindOfControl) {
     // The filter mode's choice opens its list; picking an item is the
     // change a click on it makes.
     std::int32_t choiceId = 0;
-    for (const AccessibleItem& it : tree()->items())
-        if (it.role == AccRoleComboBox && it.id <= accessibleParameterId(105))
+    for (const AccessibleItem& it : tree()->items()) {
+        if (it.role == AccRoleComboBox && it.id <= accessibleParameterId(105)) {
             choiceId = it.id;
+        }
+    }
     ASSERT_NE(choiceId, 0);
     synth.clearCallLog();
     EXPECT_TRUE(tree()->doDefaultAction(choiceId));
@@ -276,8 +290,9 @@ TEST_F(AccessiblePanelTest, HostAutomationNotesTheValueOfShownControlsOnly) {
     EXPECT_EQ(value(accessibleParameterId(0)), parameterDisplay(0));
     // A control of a hidden page is not on view.
     for (int index = 0; index < parameterTableSize; ++index) {
-        if (onView(editor->boundControl(index)))
+        if (onView(editor->boundControl(index))) {
             continue;
+        }
         window()->clearAccessibleNotes();
         synth.automateParameter(index, 0.5f);
         EXPECT_TRUE(window()->accessibleNotes().empty()) << index;

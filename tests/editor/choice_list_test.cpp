@@ -17,8 +17,9 @@ namespace {
 
 std::vector<View*> childrenOf(const View* view) {
     std::vector<View*> found;
-    for (View::ChildLink* link = view->children.next; link; link = link->next)
+    for (View::ChildLink* link = view->children.next; link; link = link->next) {
         found.insert(found.begin(), link->child);
+    }
     return found;
 }
 
@@ -51,15 +52,17 @@ class ChoiceListTest : public PanelFixture {
     }
     std::vector<std::string> itemTexts(const RadioGroup* list) {
         std::vector<std::string> texts;
-        for (View* item : childrenOf(list))
+        for (View* item : childrenOf(list)) {
             texts.push_back(static_cast<Label*>(item)->text);
+        }
         return texts;
     }
     std::vector<float> sentValues(int index) const {
         const std::string call = "changeParameter(" + std::to_string(index) + ", ";
         std::vector<float> values;
-        for (const std::string& line : logged(call))
+        for (const std::string& line : logged(call)) {
             values.push_back(std::strtof(line.c_str() + call.size(), nullptr));
+        }
         return values;
     }
 };
@@ -118,8 +121,9 @@ TEST_F(ChoiceListTest, AnItemUnderThePointerIsTinted) {
     EXPECT_TRUE(item->hovered);
     editor->idle();
     const std::uint32_t tinted = pixelAt(61, 144);
-    for (int shift : {0, 8, 16})
+    for (int shift : {0, 8, 16}) {
         EXPECT_GT((tinted >> shift) & 0xFF, (plain >> shift) & 0xFF);
+    }
 
     PointPayload away = {300, 300};
     window()->inject(EvMouseMove, &away);
@@ -230,8 +234,9 @@ TEST_F(ChoiceListTest, APressBelowTheListsPanelReachesTheControlThere) {
 TEST_F(ChoiceListTest, ClosingTheEditorWhileAListIsOpenEndsItsLoop) {
     int idles = 0;
     synth.onIdle = [&] {
-        if (++idles == 2)
+        if (++idles == 2) {
             synth.closeEditor();
+        }
     };
     drag({{244, 340}, {244, 350}, {244, 360}, {270, 365}});
     EXPECT_EQ(editor->rootView, nullptr);

@@ -260,8 +260,9 @@ const CommandCase cases[] = {
 
 std::string withName(std::string text, const std::string& name) {
     const std::string mark = "%name%";
-    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
         text.replace(at, mark.size(), name);
+    }
     return text;
 }
 
@@ -286,8 +287,9 @@ TEST_P(HeaderCommands, ShowTheirLinesAndMakeTheirCalls) {
     EXPECT_EQ(header.line1(), c.line1 ? withName(c.line1, name) : before1);
     EXPECT_EQ(header.line2(), c.line2 ? withName(c.line2, name) : before2);
     Lines expected;
-    for (const std::string& line : c.calls)
+    for (const std::string& line : c.calls) {
         expected.push_back(withName(line, logText(name.c_str())));
+    }
     EXPECT_EQ(spy.synthCalls(), expected);
     EXPECT_EQ(header.editor->lastProgram == -1, c.refreshes);
     EXPECT_EQ(header.editor->ccMapMode, c.command == HcMapController);
@@ -296,9 +298,11 @@ TEST_P(HeaderCommands, ShowTheirLinesAndMakeTheirCalls) {
 INSTANTIATE_TEST_SUITE_P(EveryMessage, HeaderCommands, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<CommandCase>& info) {
                              std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                             for (char& ch : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
                                      ch = '_';
+                                 }
+                             }
                              return name;
                          });
 
@@ -317,8 +321,9 @@ TEST(HeaderCommand, AnOverlongWaveNameIsCutToFitTheLine) {
     struct LongNames : ReferenceSynth {
         using ReferenceSynth::ReferenceSynth;
         int vendorCommand(int tag, int command, std::intptr_t value, float opt) override {
-            if (command != CmdLoadWave)
+            if (command != CmdLoadWave) {
                 return ReferenceSynth::vendorCommand(tag, command, value, opt);
+            }
             std::memset(reinterpret_cast<char*>(value), 'n', 1000);
             reinterpret_cast<char*>(value)[1000] = '\0';
             return 0;

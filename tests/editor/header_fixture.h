@@ -49,8 +49,9 @@ struct ListenerSpy final : ControlListener {
         for (std::size_t i = begin; i < end && i < lines.size(); ++i) {
             const std::string& line = lines[i];
             if (line.rfind("editor: ", 0) == 0 || line.rfind("readParameterDisplay(", 0) == 0 ||
-                line.rfind("readParameterProperties(", 0) == 0)
+                line.rfind("readParameterProperties(", 0) == 0) {
                 continue;
+            }
             out.push_back(line);
         }
         return out;
@@ -72,8 +73,9 @@ class HeaderFixture {
         SynthSettings settings;
         settings.programFolder = folder.path;
         settings.waveFile = folder / "sample.wav";
-        if (prepare)
+        if (prepare) {
             prepare(folder, settings);
+        }
         synth = make ? make(settings) : std::make_unique<ReferenceSynth>(settings);
         editor = new SynthEditor(synth.get());
         initHeadlessParent(parent, 880, 620);
@@ -104,8 +106,9 @@ class HeaderFixture {
             return input;
         };
         std::vector<HeadlessInput> timeline;
-        for (const auto& [px, py] : path)
+        for (const auto& [px, py] : path) {
             timeline.push_back(at(px, py, true));
+        }
         const auto last = path.empty() ? std::pair<int, int>{x, y} : path.back();
         const HeadlessInput released = at(last.first, last.second, false);
         timeline.push_back(released);
@@ -139,10 +142,12 @@ class HeaderFixture {
     static Control* findControl(View* view, const ControlListener* listener, int tag) {
         for (View::ChildLink* link = view->children.next; link; link = link->next) {
             if (auto* control = dynamic_cast<Control*>(link->child);
-                control && control->listener == listener && control->tag == tag)
+                control && control->listener == listener && control->tag == tag) {
                 return control;
-            if (Control* found = findControl(link->child, listener, tag))
+            }
+            if (Control* found = findControl(link->child, listener, tag)) {
                 return found;
+            }
         }
         return nullptr;
     }

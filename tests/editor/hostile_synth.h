@@ -22,9 +22,7 @@ class HostileSynth {
     virtual ~HostileSynth() = default; // entries 0 and 1
 
 #define HOSTILE_SLOT(n)                                                                                                \
-    virtual void slot##n() {                                                                                           \
-        ++fillerCalls;                                                                                                 \
-    }
+    virtual void slot##n() { ++fillerCalls; }
 #define HOSTILE_SLOTS_5(a, b, c, d, e) HOSTILE_SLOT(a) HOSTILE_SLOT(b) HOSTILE_SLOT(c) HOSTILE_SLOT(d) HOSTILE_SLOT(e)
 #define HOSTILE_SLOTS_10(a) HOSTILE_SLOTS_5(a##0, a##1, a##2, a##3, a##4) HOSTILE_SLOTS_5(a##5, a##6, a##7, a##8, a##9)
 
@@ -38,16 +36,10 @@ class HostileSynth {
         changes.push_back({index, value});
     }
     HOSTILE_SLOTS_5(5, 6, 7, 8, 9)
-    virtual int getProgramIndex() {
-        return programIndex;
-    } // 10
-    virtual void selectProgram(int program) {
-        programIndex = program;
-    } // 11
+    virtual int getProgramIndex() { return programIndex; }              // 10
+    virtual void selectProgram(int program) { programIndex = program; } // 11
     HOSTILE_SLOT(12)
-    virtual void readProgramName(char* text) {
-        fill(text, SynthTextSize);
-    } // 13
+    virtual void readProgramName(char* text) { fill(text, SynthTextSize); } // 13
     HOSTILE_SLOT(14)
     virtual void readParameterDisplay(int index, char* text) { // 15
         asked(index);
@@ -63,9 +55,7 @@ class HostileSynth {
     HOSTILE_SLOTS_5(32, 33, 34, 35, 36)
     HOSTILE_SLOT(37)
     HOSTILE_SLOT(38)
-    virtual void synthIdle() {
-        ++idles;
-    } // 39
+    virtual void synthIdle() { ++idles; } // 39
     HOSTILE_SLOTS_10(4)
     HOSTILE_SLOTS_5(50, 51, 52, 53, 54)
     HOSTILE_SLOT(55)
@@ -83,19 +73,16 @@ class HostileSynth {
     HOSTILE_SLOT(100)
     HOSTILE_SLOT(101)
     HOSTILE_SLOT(102)
-    virtual void notifyDisplayChanged() {
-        ++displayNotices;
-    } // 103
+    virtual void notifyDisplayChanged() { ++displayNotices; } // 103
     HOSTILE_SLOTS_5(104, 105, 106, 107, 108)
     HOSTILE_SLOT(109)
     HOSTILE_SLOT(110)
-    virtual void readInfoText(char* text) {
-        fill(text, SynthTextSize);
-    } // 111
+    virtual void readInfoText(char* text) { fill(text, SynthTextSize); } // 111
     HOSTILE_SLOT(112)
     virtual int vendorCommand(int tag, int command, std::intptr_t value, float) { // 113
-        if (tag != VendorTag)
+        if (tag != VendorTag) {
             return -1;
+        }
         switch (command) {
         case CmdChoiceText: {
             auto* request = reinterpret_cast<ChoiceTextRequest*>(value);
@@ -124,8 +111,9 @@ class HostileSynth {
     HOSTILE_SLOTS_5(114, 115, 116, 117, 118)
     virtual bool readParameterProperties(int index, ParameterProperties* out) { // 119
         asked(index);
-        if (!answersProperties)
+        if (!answersProperties) {
             return false;
+        }
         out->minimum = stepMinimum;
         out->maximum = stepMaximum;
         return true;
@@ -157,18 +145,12 @@ class HostileSynth {
     };
     std::vector<Change> changes;
 
-    SynthPlugin* asPlugin() {
-        return reinterpret_cast<SynthPlugin*>(this);
-    }
+    SynthPlugin* asPlugin() { return reinterpret_cast<SynthPlugin*>(this); }
 
   private:
-    void asked(int index) {
-        askedIndexes.push_back(index);
-    }
+    void asked(int index) { askedIndexes.push_back(index); }
     // Every byte of the buffer, terminator included, becomes a letter.
-    static void fill(char* text, int size) {
-        std::memset(text, 'x', static_cast<std::size_t>(size));
-    }
+    static void fill(char* text, int size) { std::memset(text, 'x', static_cast<std::size_t>(size)); }
 };
 
 #pragma GCC diagnostic push

@@ -40,8 +40,9 @@ TEST(HostileSynth, TheEditorLivesThroughEveryShapeOfSynthesizer) {
         EXPECT_EQ(synth.flags & HasEditor, HasEditor);
         synth.parameterCount = shape.countLater;
 
-        for (int index : {0, 39, 105, 106, -1, INT_MIN, INT_MAX})
+        for (int index : {0, 39, 105, 106, -1, INT_MIN, INT_MAX}) {
             editor->setParameter(index, 0.5f); // closed
+        }
         ASSERT_TRUE(editor->open(&parent));
         editor->idle();
         editor->modalIdle();
@@ -117,8 +118,9 @@ TEST(HostileSynth, EveryTextEndsInsideItsBuffer) {
         {"option name", [&] { return calls.optionName(3); }},
     };
     const std::string full(SynthTextSize - 1, 'x');
-    for (const auto& [name, read] : readers)
+    for (const auto& [name, read] : readers) {
         EXPECT_EQ(std::string(read().chars), full) << name;
+    }
 
     SynthText wave;
     EXPECT_EQ(calls.loadWave(wave), 0);
@@ -180,8 +182,9 @@ TEST(HostileSynth, BoundControlStaysInsideTheTables) {
     editor.controls[parameterTableSize - 1] = marker;
     EXPECT_EQ(editor.boundControl(0), marker);
     EXPECT_EQ(editor.boundControl(parameterTableSize - 1), marker);
-    for (int index : {-1, parameterTableSize, 1000, INT_MIN, INT_MAX})
+    for (int index : {-1, parameterTableSize, 1000, INT_MIN, INT_MAX}) {
         EXPECT_EQ(editor.boundControl(index), nullptr) << index;
+    }
 }
 
 } // namespace
@@ -205,9 +208,11 @@ const StepShape stepShapes[] = {
 
 // The page a control lies on, or -1 for the header.
 int pageOf(const SynthEditor& editor, const View* control) {
-    for (int page = 0; page < pageCount; ++page)
-        if (control->parent == editor.pages[page])
+    for (int page = 0; page < pageCount; ++page) {
+        if (control->parent == editor.pages[page]) {
             return page;
+        }
+    }
     return -1;
 }
 
@@ -252,8 +257,9 @@ TEST(HostileSynth, EveryControlOfThePanelWorksAgainstIt) {
             SCOPED_TRACE(index);
             Control* control = editor->boundControl(index);
             ASSERT_NE(control, nullptr);
-            if (const int page = pageOf(*editor, control); page >= 0)
+            if (const int page = pageOf(*editor, control); page >= 0) {
                 editor->showPage(page);
+            }
             editor->idle();
             const Rect& b = control->bounds;
             const int x = (b.left + b.right) / 2;
@@ -264,9 +270,11 @@ TEST(HostileSynth, EveryControlOfThePanelWorksAgainstIt) {
             editor->idle();
         }
         editor->showPage(3);
-        for (int x : {26, 180, 334})
-            for (int y : {336, 362})
+        for (int x : {26, 180, 334}) {
+            for (int y : {336, 362}) {
                 pressAndRelease(window, x, y, x, y);
+            }
+        }
         pressAndRelease(window, 300, 44, 300, 44); // the program selector
         pressAndRelease(window, 300, 44, 300, 44);
         editor->idle();

@@ -14,8 +14,9 @@ namespace {
 bool presentedOver(HeadlessWindow* window, int x, int y) {
     for (int i = 0; i < window->presentedCount(); ++i) {
         const PresentedRect r = window->presented(i);
-        if (r.x0 <= x && x <= r.x1 && r.y0 <= y && y <= r.y1)
+        if (r.x0 <= x && x <= r.x1 && r.y0 <= y && y <= r.y1) {
             return true;
+        }
     }
     return false;
 }
@@ -117,15 +118,17 @@ TEST(IdleRefreshDuringDrag, TheVoiceCountIsRepaintedWhileAKnobIsHeld) {
         using ReferenceSynth::ReferenceSynth;
         void synthIdle() override {
             ReferenceSynth::synthIdle();
-            if (!window)
+            if (!window) {
                 return;
+            }
             ++passes;
             if (passes == 3) {
                 window->clearPresented();
                 noteOn(60);
             }
-            if (passes == 6)
+            if (passes == 6) {
                 shownWhileHeld = presentedOver(window, 480, 44);
+            }
         }
         HeadlessWindow* window = nullptr;
         int passes = 0;
@@ -140,8 +143,9 @@ TEST(IdleRefreshDuringDrag, TheVoiceCountIsRepaintedWhileAKnobIsHeld) {
     synth->window = header.window();
     // The amp knob, dragged up a few pixels a pass.
     std::vector<std::pair<int, int>> path;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         path.push_back({151, 102 - i});
+    }
     header.press(151, 102, path);
     EXPECT_GE(synth->passes, 6);
     EXPECT_TRUE(synth->shownWhileHeld);

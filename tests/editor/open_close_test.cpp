@@ -143,8 +143,9 @@ TEST_F(OpenCloseTest, ATrackingLoopKeepsThePanelAliveWhileTheButtonIsHeld) {
         bool mouseDown(ViewContext* ctx, const PointPayload*) override {
             for (;;) {
                 ctx->window->updateKeyState();
-                if (!ctx->window->keys.leftButton)
+                if (!ctx->window->keys.leftButton) {
                     return true;
+                }
                 ++passes;
                 modalIdle();
             }

@@ -15,10 +15,12 @@ void collect(void* context, const char* text, std::int32_t length) {
 
 int viewCount(const View& view) {
     int count = 1;
-    if (view.backdropView)
+    if (view.backdropView) {
         count += viewCount(*view.backdropView);
-    for (const View::ChildLink* link = view.children.next; link; link = link->next)
+    }
+    for (const View::ChildLink* link = view.children.next; link; link = link->next) {
         count += viewCount(*link->child);
+    }
     return count;
 }
 
@@ -37,10 +39,12 @@ class PanelDumpTest : public PanelFixture {
     static std::string lineWith(const std::vector<std::string>& lines, const std::vector<std::string>& parts) {
         for (const std::string& line : lines) {
             bool all = true;
-            for (const std::string& part : parts)
+            for (const std::string& part : parts) {
                 all = all && line.find(part) != std::string::npos;
-            if (all)
+            }
+            if (all) {
                 return line;
+            }
         }
         return "";
     }
@@ -84,9 +88,11 @@ TEST_F(PanelDumpTest, FollowsTheTreeAsItChanges) {
               "");
     // The popup is the root's newest child, so the last at depth 1.
     std::string lastTop;
-    for (const std::string& line : open)
-        if (line.rfind(R"({"depth":1,)", 0) == 0)
+    for (const std::string& line : open) {
+        if (line.rfind(R"({"depth":1,)", 0) == 0) {
             lastTop = line;
+        }
+    }
     EXPECT_NE(lastTop.find(R"("role":"child","class":"RadioGroup")"), std::string::npos) << lastTop;
 }
 

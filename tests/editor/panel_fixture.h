@@ -25,14 +25,16 @@ class SteppedSynth : public ReferenceSynth {
     using ReferenceSynth::ReferenceSynth;
     void synthIdle() override {
         ReferenceSynth::synthIdle();
-        if (onIdle)
+        if (onIdle) {
             onIdle();
+        }
     }
     std::function<void()> onIdle;
     bool readParameterProperties(int index, ParameterProperties* out) override {
         const auto chosen = steps.find(index);
-        if (chosen == steps.end())
+        if (chosen == steps.end()) {
             return ReferenceSynth::readParameterProperties(index, out);
+        }
         out->minimum = 0;
         out->maximum = chosen->second;
         return chosen->second != 0;
@@ -66,8 +68,9 @@ class PanelFixture : public testing::Test {
     // with the button held, then the release at the last point.
     void drag(const std::vector<PointPayload>& points) {
         std::vector<HeadlessInput> states;
-        for (const PointPayload& p : points)
+        for (const PointPayload& p : points) {
             states.push_back(at(p.x, p.y, true));
+        }
         states.push_back(at(points.back().x, points.back().y, false));
         window()->setInput(states.front());
         window()->setTimeline(states.data() + 1, static_cast<int>(states.size()) - 1);
@@ -79,9 +82,11 @@ class PanelFixture : public testing::Test {
     // The lines of the call log that start with prefix, in order.
     std::vector<std::string> logged(const std::string& prefix) const {
         std::vector<std::string> found;
-        for (const std::string& line : synth.callLog().lines())
-            if (line.rfind(prefix, 0) == 0)
+        for (const std::string& line : synth.callLog().lines()) {
+            if (line.rfind(prefix, 0) == 0) {
                 found.push_back(line);
+            }
+        }
         return found;
     }
 

@@ -27,8 +27,9 @@ namespace {
 // The children of a view, oldest (drawn first) to newest.
 std::vector<View*> childrenOf(const View* view) {
     std::vector<View*> found;
-    for (View::ChildLink* link = view->children.next; link; link = link->next)
+    for (View::ChildLink* link = view->children.next; link; link = link->next) {
         found.insert(found.begin(), link->child);
+    }
     return found;
 }
 
@@ -582,12 +583,14 @@ TEST_F(PanelLayoutTest, APageSwitchRepaintsThePageAndTheTwoTabs) {
     editor->showPage(1);
     editor->idle();
     std::vector<PresentedRect> shown;
-    for (int i = 0; i < window()->presentedCount(); ++i)
+    for (int i = 0; i < window()->presentedCount(); ++i) {
         shown.push_back(window()->presented(i));
+    }
     ASSERT_EQ(shown.size(), 3u);
     std::set<std::tuple<int, int, int, int>> areas;
-    for (const PresentedRect& r : shown)
+    for (const PresentedRect& r : shown) {
         areas.insert({r.x0, r.y0, r.x1, r.y1});
+    }
     EXPECT_EQ(areas,
               (std::set<std::tuple<int, int, int, int>>{{5, 162, 86, 183}, {5, 202, 86, 223}, {96, 162, 671, 381}}));
 }

@@ -18,8 +18,9 @@ class ParameterBindingTest : public PanelFixture {
     std::vector<float> sentValues(int index) const {
         const std::string call = "changeParameter(" + std::to_string(index) + ", ";
         std::vector<float> values;
-        for (const std::string& line : logged(call))
+        for (const std::string& line : logged(call)) {
             values.push_back(std::strtof(line.c_str() + call.size(), nullptr));
+        }
         return values;
     }
 };
@@ -176,15 +177,17 @@ TEST_F(ParameterBindingTest, TheSynthesizerMovesControlsWithoutBeingToldBack) {
 // A switch is told its state by the synthesizer only, so it shows off until
 // then; opening alone sets nothing.
 TEST_F(ParameterBindingTest, ASwitchStartsOffAndAnOptionFromTheSynthesizer) {
-    for (int option = 0; option < 6; ++option)
+    for (int option = 0; option < 6; ++option) {
         synth.engine().setOption(option, option == 2);
+    }
     synth.closeEditor();
     ASSERT_TRUE(editor->open(&parent));
     EXPECT_EQ(editor->controls[34]->getValue(), 0.0f);
     const std::vector<View*> controlPage = [&] {
         std::vector<View*> found;
-        for (View::ChildLink* link = editor->pages[3]->children.next; link; link = link->next)
+        for (View::ChildLink* link = editor->pages[3]->children.next; link; link = link->next) {
             found.insert(found.begin(), link->child);
+        }
         return found;
     }();
     // Rows 18 to 23 are the options 4, 5, 3, 2, 1, 0, each a caption and a toggle.

@@ -14,8 +14,9 @@ namespace {
 // The list's items, oldest (program 0) first.
 std::vector<Label*> itemsOf(View* list) {
     std::vector<Label*> items;
-    for (View::ChildLink* link = list->children.next; link; link = link->next)
+    for (View::ChildLink* link = list->children.next; link; link = link->next) {
         items.insert(items.begin(), dynamic_cast<Label*>(link->child));
+    }
     return items;
 }
 

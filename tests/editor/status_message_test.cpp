@@ -67,9 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "then adjust CC to map CC to control. (synth parameters only!)"}),
     [](const testing::TestParamInfo<MessageCase>& info) {
         std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) {
                 c = '_';
+            }
+        }
         return name;
     });
 

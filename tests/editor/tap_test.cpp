@@ -158,10 +158,12 @@ const TapRow rows[] = {
 
 TEST_P(TapTest, ActsAsAClick) {
     const TapRow& row = GetParam();
-    if (row.prepare)
+    if (row.prepare) {
         row.prepare(*this);
-    for (const Tap& t : row.before)
+    }
+    for (const Tap& t : row.before) {
         tap(t);
+    }
     synth.clearCallLog();
     tap(row.tap);
     row.check(*this);

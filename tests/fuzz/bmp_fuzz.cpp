@@ -9,13 +9,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A length of 0 would tell the reader to trust the data blindly.
-    if (size == 0 || size > UINT_MAX)
+    if (size == 0 || size > UINT_MAX) {
         return 0;
+    }
     Image image;
     const int code = image.loadBmp(data, unsigned(size));
     if (code == 0 || code == 4) {
-        if (image.owned != 1 || image.width < 1 || image.height < 1)
+        if (image.owned != 1 || image.width < 1 || image.height < 1) {
             __builtin_trap();
+        }
         // Touches every pixel the sides promise.
         image.xorPixels(0xFFFFFFFF);
     } else if (image.pixels != nullptr) {

@@ -17,12 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned maxPixels = 1u << 14;
     Image out;
     if (decodeJpeg(data, static_cast<unsigned>(size), &out, maxPixels)) {
-        if (out.width < 1 || out.height < 1)
+        if (out.width < 1 || out.height < 1) {
             __builtin_trap();
+        }
         // Read every pixel so that an image shorter than its size shows up.
         volatile std::uint32_t sink = 0;
-        for (int i = 0; i < out.width * out.height; ++i)
+        for (int i = 0; i < out.width * out.height; ++i) {
             sink = sink + out.pixels[i];
+        }
     }
     return 0;
 }

@@ -62,11 +62,14 @@ bool headlessFrames(ReferenceSynth& synth, LoadedEditor& loaded, const std::vect
         frames.emplace_back();
         return session.readScreen(frames.back(), error);
     };
-    if (!capture())
+    if (!capture()) {
         return false;
-    for (const ScriptStep& step : steps)
-        if (!session.run({step}, error) || !capture())
+    }
+    for (const ScriptStep& step : steps) {
+        if (!session.run({step}, error) || !capture()) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -139,14 +142,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "golden_window: %s\n", error.c_str());
         return 2;
     }
-    if (passed)
+    if (passed) {
         return 0;
+    }
     std::fprintf(stderr, "golden_window: %s, %s; the window's picture is in %s\n", scriptPath.c_str(),
                  driver.failure().c_str(), outPath.c_str());
     if (const Frame* missed = driver.missed()) {
         const std::string expectedPath = withoutExtension(outPath) + "-expected.png";
-        if (writePngFile(expectedPath, missed->data(), loaded.width(), loaded.height(), error))
+        if (writePngFile(expectedPath, missed->data(), loaded.width(), loaded.height(), error)) {
             std::fprintf(stderr, "golden_window: the headless screen at that point is in %s\n", expectedPath.c_str());
+        }
     }
     return 1;
 }

@@ -30,8 +30,9 @@ void Host::run(const std::atomic<bool>& stop) {
 bool Host::call(std::function<void()> action, std::chrono::milliseconds deadline) {
     std::unique_lock<std::mutex> hold(lock);
     asked = std::move(action);
-    if (done.wait_for(hold, deadline, [&] { return !asked; }))
+    if (done.wait_for(hold, deadline, [&] { return !asked; })) {
         return true;
+    }
     asked = nullptr;
     return false;
 }

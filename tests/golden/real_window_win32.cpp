@@ -49,8 +49,9 @@ class Win32RealWindow : public RealWindow {
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
         HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!section)
+        if (!section) {
             return false;
+        }
         HDC windowContext = GetDC(editor);
         HDC memoryContext = CreateCompatibleDC(windowContext);
         HGDIOBJ previous = SelectObject(memoryContext, section);
@@ -58,8 +59,9 @@ class Win32RealWindow : public RealWindow {
         GdiFlush();
         if (copied) {
             std::memcpy(pixels, bits, static_cast<std::size_t>(width) * height * 4);
-            for (int i = 0; i < width * height; ++i)
+            for (int i = 0; i < width * height; ++i) {
                 pixels[i] &= 0xFFFFFF;
+            }
         }
         SelectObject(memoryContext, previous);
         DeleteDC(memoryContext);

@@ -19,24 +19,28 @@ class X11RealWindow : public RealWindow {
   public:
     explicit X11RealWindow(::Window host) : display(XOpenDisplay(nullptr)), host(host) {}
     ~X11RealWindow() override {
-        if (display)
+        if (display) {
             XCloseDisplay(display);
+        }
     }
     X11RealWindow(const X11RealWindow&) = delete;
     X11RealWindow& operator=(const X11RealWindow&) = delete;
 
     bool find() override {
-        if (!display)
+        if (!display) {
             return false;
+        }
         ::Window root = 0;
         ::Window parent = 0;
         ::Window* children = nullptr;
         unsigned int count = 0;
         editor = 0;
-        if (XQueryTree(display, host, &root, &parent, &children, &count) && count == 1)
+        if (XQueryTree(display, host, &root, &parent, &children, &count) && count == 1) {
             editor = children[0];
-        if (children)
+        }
+        if (children) {
             XFree(children);
+        }
         XWindowAttributes attributes;
         return editor && XGetWindowAttributes(display, editor, &attributes) && attributes.map_state == IsViewable;
     }
@@ -63,14 +67,17 @@ class X11RealWindow : public RealWindow {
     bool read(std::uint32_t* pixels, int width, int height) override {
         XImage* image = XGetImage(display, editor, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
                                   AllPlanes, ZPixmap);
-        if (!image)
+        if (!image) {
             return false;
+        }
         // The module presents 0x..RRGGBB pixels as they are, which only a
         // visual with these masks shows as the colours meant.
         const bool plain = image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
-        for (int y = 0; plain && y < height; ++y)
-            for (int x = 0; x < width; ++x)
+        for (int y = 0; plain && y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
                 pixels[y * width + x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+            }
+        }
         XDestroyImage(image);
         return plain;
     }

@@ -99,8 +99,9 @@ TEST(CallLog, IsWrittenThroughToTheFileTheHostNames) {
 
 TEST(CallLog, MemoryKeepsTheNewestLinesOfALongSession) {
     CallLog log("");
-    for (std::size_t i = 0; i <= CallLog::MemoryLimit; ++i)
+    for (std::size_t i = 0; i <= CallLog::MemoryLimit; ++i) {
         log.add(std::to_string(i));
+    }
     EXPECT_LE(log.lines().size(), CallLog::MemoryLimit);
     EXPECT_EQ(log.lines().back(), std::to_string(CallLog::MemoryLimit));
     EXPECT_EQ(log.lines().front(), std::to_string(CallLog::MemoryLimit / 2));
@@ -214,8 +215,9 @@ TEST(CallLog, LinesFromTheSourceComeBeforeTheNextCall) {
                             "synthIdle()"};
     EXPECT_EQ(synth.callLog().lines(), expected);
     std::string file;
-    for (const std::string& line : expected)
+    for (const std::string& line : expected) {
         file += line + "\n";
+    }
     EXPECT_EQ(folder.read("calls.log"), file);
 }
 

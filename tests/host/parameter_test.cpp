@@ -68,16 +68,17 @@ TEST_F(Parameters, ThePanelsParametersAreCountedAndUniquelyNamed) {
 TEST_F(Parameters, StepCountsSuitTheControlsThatShowThem) {
     for (int i = 0; i < PanelParameters; ++i) {
         const int n = steps(i);
-        if (i == GlideLogicParameter)
+        if (i == GlideLogicParameter) {
             EXPECT_EQ(n, 3);
-        else if (choices.count(i))
+        } else if (choices.count(i)) {
             EXPECT_TRUE(n >= 2 && n <= 15) << i << " has " << n;
-        else if (switches.count(i))
+        } else if (switches.count(i)) {
             EXPECT_EQ(n, 2) << i;
-        else if (knobs.count(i))
+        } else if (knobs.count(i)) {
             EXPECT_EQ(n, 0) << i;
-        else
+        } else {
             EXPECT_TRUE(n == 0 || n == 2 || n >= 16) << "slider " << i << " has " << n;
+        }
     }
 }
 

@@ -115,8 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The editor reads every 0x40xx of a bank load as a version fault, so only
 // the version may use that range.
 TEST_F(ProgramFiles, OnlyTheVersionFaultOfABankIsIn0x40xx) {
-    for (const int code : {FileNotFound, FileNotVorn, FileMalformed, FileWriteFailed, FileUnreadable})
+    for (const int code : {FileNotFound, FileNotVorn, FileMalformed, FileWriteFailed, FileUnreadable}) {
         EXPECT_NE(code & 0xFF00, 0x4000) << std::hex << code;
+    }
     EXPECT_EQ(FileUnsupportedVersion, 0x4003);
 }
 
@@ -192,8 +193,9 @@ TEST(ProgramFileNames, ALinkOutOfTheFolderIsNotFollowed) {
     TempFolder elsewhere;
     std::error_code error;
     std::filesystem::create_directory_symlink(elsewhere.path, folder / "link", error);
-    if (error)
+    if (error) {
         GTEST_SKIP() << "no symbolic links here: " << error.message();
+    }
     elsewhere.write("program.vornprog", "vorn program\nversion 1\nname Stolen\n");
     SynthSettings settings;
     settings.programFolder = folder.path;

@@ -46,8 +46,9 @@ TEST_F(Synth, FactoryProgramsAreValidAndAllDifferent) {
             EXPECT_GE(value, 0.0f);
             EXPECT_LE(value, 1.0f);
         }
-        for (int q = 0; q < p; ++q)
+        for (int q = 0; q < p; ++q) {
             EXPECT_NE(bank[p].values, bank[q].values) << p << " sounds like " << q;
+        }
     }
 }
 
@@ -70,8 +71,9 @@ TEST_F(Synth, ClearingAProgramMakesItInit) {
     EXPECT_EQ(command(CmdClearProgram, 128), 0);
     synth.selectProgram(9);
     EXPECT_EQ(synth.engine().programName(9), "Init");
-    for (int i = 0; i < ParameterCount; ++i)
+    for (int i = 0; i < ParameterCount; ++i) {
         EXPECT_FLOAT_EQ(synth.getParameterValue(i), parameterInfo(i).defaultValue) << i;
+    }
 }
 
 TEST_F(Synth, OptionsHaveNamesAndStates) {

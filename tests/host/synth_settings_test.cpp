@@ -25,8 +25,9 @@ bool logged(const ReferenceSynth& synth, const std::string& line) {
 TEST(CommandNames, EveryNamedCommandReadsBackAsItsNumber) {
     for (int command = -1; command < 40; ++command) {
         const std::string_view name = vendorCommandName(command);
-        if (name.empty())
+        if (name.empty()) {
             continue;
+        }
         EXPECT_EQ(vendorCommandNumber(name), command) << name;
     }
     EXPECT_EQ(vendorCommandNumber("CmdLoadInstrument"), CmdLoadInstrument);

@@ -21,9 +21,11 @@ class TempFolder {
         static std::atomic<int> counter{0};
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("vorn-host-") + (test ? test->name() : "test");
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') {
                 c = '_';
+            }
+        }
         name += "-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++);
         path = std::filesystem::temp_directory_path() / name;
         std::error_code error;

@@ -49,10 +49,11 @@ TEST_P(WaveFileCases, GiveTheirCode) {
     std::string name;
     const int code = loadWave(folder / "sample.wav", name);
     EXPECT_EQ(code, GetParam().code) << GetParam().what;
-    if (code == FileOk)
+    if (code == FileOk) {
         EXPECT_EQ(name, "sample");
-    else
+    } else {
         EXPECT_EQ(name.substr(0, 3), "###") << "a failed load must not write a name";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

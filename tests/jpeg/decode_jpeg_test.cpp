@@ -61,8 +61,9 @@ TestImage distinctBlocks(unsigned width, unsigned height, unsigned h, unsigned v
     image.h = h;
     image.v = v;
     for (unsigned mcu = 0; mcu < image.mcuCount(); ++mcu) {
-        for (unsigned k = 0; k < h * v; ++k)
+        for (unsigned k = 0; k < h * v; ++k) {
             image.blocks.push_back({yDcFor(mcu, k), {}});
+        }
         image.blocks.push_back({cbDcFor(mcu), {}});
         image.blocks.push_back({crDcFor(mcu), {}});
     }
@@ -89,12 +90,13 @@ JpegStatus decodeStatus(const Bytes& file, Image* out, unsigned maxPixels = jpeg
 void expectPicture(const TestImage& source, const Image& out, const std::string& what) {
     ASSERT_EQ(out.width, static_cast<int>(source.width)) << what;
     ASSERT_EQ(out.height, static_cast<int>(source.height)) << what;
-    for (unsigned y = 0; y < source.height; ++y)
+    for (unsigned y = 0; y < source.height; ++y) {
         for (unsigned x = 0; x < source.width; ++x) {
             // Row 0 of the result is the bottom of the picture.
             Color got = out.pixels[(source.height - 1 - y) * source.width + x];
             ASSERT_EQ(got, expectedAt(source, x, y)) << what << " at " << x << "," << y;
         }
+    }
 }
 
 // A valid file taken apart, so that a case can break one thing in it.
@@ -106,15 +108,18 @@ struct Parts {
     explicit Parts(const TestImage& image) : segments(image.segments()), entropy(image.entropyData()) {}
 
     TestImage::Segment& find(unsigned marker) {
-        for (TestImage::Segment& s : segments)
-            if (s.marker == marker)
+        for (TestImage::Segment& s : segments) {
+            if (s.marker == marker) {
                 return s;
+            }
+        }
         return segments.front();
     }
     Bytes file() const {
         Bytes b = start;
-        for (const TestImage::Segment& s : segments)
+        for (const TestImage::Segment& s : segments) {
             addSegment(b, s.marker, s.payload);
+        }
         append(b, entropy);
         return b;
     }
@@ -352,16 +357,18 @@ TEST(DecodeJpeg, RefusesWhatItDoesNotSupportAndLeavesTheImageAlone) {
         const Bytes file = parts.file();
         Image out(3, 2);
         Color* pixels = out.pixels;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             pixels[i] = 0x11223344u + i;
+        }
         EXPECT_EQ(decodeStatus(file, &out), c.expected) << c.name;
         EXPECT_FALSE(decode(file, out)) << c.name;
         seen.insert(c.expected);
         ASSERT_EQ(out.pixels, pixels) << c.name;
         EXPECT_EQ(out.width, 3);
         EXPECT_EQ(out.height, 2);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(pixels[i], 0x11223344u + i) << c.name;
+        }
     }
     // Files cut anywhere in the headers are refused without reading past the end.
     const Bytes file = base.file();
@@ -461,8 +468,9 @@ TEST(DecodeJpeg, CorruptEntropyDataStillDecodes) {
         {"random bytes",
          [](Parts& p) {
              unsigned seed = 7;
-             for (unsigned char& b : p.entropy)
+             for (unsigned char& b : p.entropy) {
                  b = static_cast<unsigned char>((seed = seed * 1103515245 + 12345) >> 16);
+             }
          }},
         {"runs past the last coefficient",
          [](Parts& p) {

@@ -14,8 +14,9 @@ struct TableCase {
 
 HuffmanTable makeTable(const std::vector<std::uint8_t>& counts) {
     std::vector<std::uint8_t> symbols(16 * 255);
-    for (std::size_t i = 0; i < symbols.size(); ++i)
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
         symbols[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    }
     HuffmanTable t;
     t.build(counts.data(), symbols.data());
     return t;

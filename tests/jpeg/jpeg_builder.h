@@ -76,10 +76,12 @@ inline Bytes sosPayload(const std::vector<ScanComponent>& comps) {
 // DC categories 0 to 11 get the 4-bit codes 0 to 11.
 inline Bytes dcTablePayload(unsigned info) {
     Bytes p{static_cast<unsigned char>(info)};
-    for (int length = 1; length <= 16; ++length)
+    for (int length = 1; length <= 16; ++length) {
         p.push_back(length == 4 ? 12 : 0);
-    for (unsigned s = 0; s < 12; ++s)
+    }
+    for (unsigned s = 0; s < 12; ++s) {
         p.push_back(static_cast<unsigned char>(s));
+    }
     return p;
 }
 
@@ -87,19 +89,23 @@ inline Bytes dcTablePayload(unsigned info) {
 // in this list.
 inline std::vector<unsigned> acSymbols() {
     std::vector<unsigned> symbols{0x00, 0xF0};
-    for (unsigned run = 0; run < 16; ++run)
-        for (unsigned size = 1; size <= 10; ++size)
+    for (unsigned run = 0; run < 16; ++run) {
+        for (unsigned size = 1; size <= 10; ++size) {
             symbols.push_back(run << 4 | size);
+        }
+    }
     return symbols;
 }
 
 inline Bytes acTablePayload(unsigned info) {
     std::vector<unsigned> symbols = acSymbols();
     Bytes p{static_cast<unsigned char>(info)};
-    for (int length = 1; length <= 16; ++length)
+    for (int length = 1; length <= 16; ++length) {
         p.push_back(length == 8 ? static_cast<unsigned char>(symbols.size()) : 0);
-    for (unsigned s : symbols)
+    }
+    for (unsigned s : symbols) {
         p.push_back(static_cast<unsigned char>(s));
+    }
     return p;
 }
 
@@ -108,14 +114,16 @@ class BitWriter {
     void put(unsigned bits, int count) {
         for (int i = count - 1; i >= 0; --i) {
             accumulator = accumulator << 1 | ((bits >> i) & 1);
-            if (++filled == 8)
+            if (++filled == 8) {
                 emit();
+            }
         }
     }
     // Pads the last byte with one bits, as encoders do before a marker.
     void flush() {
-        while (filled != 0)
+        while (filled != 0) {
             put(1, 1);
+        }
     }
     void marker(unsigned code) {
         flush();
@@ -127,8 +135,9 @@ class BitWriter {
   private:
     void emit() {
         bytes.push_back(static_cast<unsigned char>(accumulator));
-        if (accumulator == 0xFF)
+        if (accumulator == 0xFF) {
             bytes.push_back(0);
+        }
         accumulator = 0;
         filled = 0;
     }
@@ -146,8 +155,9 @@ inline int category(int v) {
 }
 
 inline void putValue(BitWriter& w, int v, int bits) {
-    if (bits)
+    if (bits) {
         w.put(static_cast<unsigned>(v < 0 ? v + (1 << bits) - 1 : v), bits);
+    }
 }
 
 // One block: its DC value and its AC coefficients as (zigzag index, value).
@@ -163,23 +173,27 @@ inline void encodeBlock(BitWriter& w, int& predictor, const TestBlock& block) {
     putValue(w, diff, category(diff));
     const std::vector<unsigned> symbols = acSymbols();
     auto code = [&](unsigned symbol) {
-        for (unsigned i = 0; i < symbols.size(); ++i)
-            if (symbols[i] == symbol)
+        for (unsigned i = 0; i < symbols.size(); ++i) {
+            if (symbols[i] == symbol) {
                 return i;
+            }
+        }
         return 0u;
     };
     int last = 0;
     for (const auto& [k, value] : block.ac) {
         int run = k - last - 1;
-        for (; run >= 16; run -= 16)
+        for (; run >= 16; run -= 16) {
             w.put(code(0xF0), 8);
+        }
         int bits = category(value);
         w.put(code(static_cast<unsigned>(run << 4 | bits)), 8);
         putValue(w, value, bits);
         last = k;
     }
-    if (last != 63)
+    if (last != 63) {
         w.put(code(0x00), 8);
+    }
 }
 
 // A whole file: tables 0 (quantiser yQuant for Y) and 1 (chromaQuant for
@@ -205,8 +219,9 @@ struct TestImage {
 
     std::vector<Segment> segments() const {
         std::vector<FrameComponent> comps;
-        for (unsigned id : frameOrder)
+        for (unsigned id : frameOrder) {
             comps.push_back({id, id == 1 ? (h << 4 | v) : 0x11u, id == 1 ? 0u : 1u});
+        }
         std::vector<Segment> list{{0xDB, dqtPayload(0, yQuant)},
                                   {0xDB, dqtPayload(1, chromaQuant)},
                                   {0xC0, sof0Payload(width, height, comps)},
@@ -223,8 +238,9 @@ struct TestImage {
 
     Bytes headers() const {
         Bytes b = jfifStart();
-        for (const Segment& s : segments())
+        for (const Segment& s : segments()) {
             addSegment(b, s.marker, s.payload);
+        }
         return b;
     }
 
@@ -241,8 +257,9 @@ struct TestImage {
             }
             if (restartInterval && (mcu + 1) % restartInterval == 0 && mcu + 1 < mcuCount()) {
                 w.marker(0xD0 + (mcu / restartInterval) % 8);
-                if (resetAtRestart)
+                if (resetAtRestart) {
                     predictors[0] = predictors[1] = predictors[2] = 0;
+                }
             }
         }
         w.marker(0xD9);

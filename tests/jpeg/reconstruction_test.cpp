@@ -18,8 +18,9 @@ const double pi = std::acos(-1.0);
 
 QuantTable flatQuant(std::uint8_t value) {
     std::uint8_t bytes[64];
-    for (std::uint8_t& b : bytes)
+    for (std::uint8_t& b : bytes) {
         b = value;
+    }
     QuantTable q;
     q.build(bytes);
     return q;
@@ -31,8 +32,9 @@ TEST(JpegTables, ClampAndColorTerms) {
         int index, value;
     } limits[] = {{0, 0},   {255, 0},  {256, 0},  {300, 44},   {511, 255}, {512, 255}, {895, 255},
                   {896, 0}, {1279, 0}, {1280, 0}, {1407, 127}, {384, 128}, {383, 127}};
-    for (const auto& c : limits)
+    for (const auto& c : limits) {
         EXPECT_EQ(t.rangeLimit[c.index], c.value) << c.index;
+    }
 
     EXPECT_EQ(t.crToR[0], -179);
     EXPECT_EQ(t.crToR[127], -1);
@@ -51,16 +53,18 @@ TEST(JpegTables, ClampAndColorTerms) {
 }
 
 TEST(JpegTables, ZigzagOrdersAreInverse) {
-    for (int k = 0; k < 64; ++k)
+    for (int k = 0; k < 64; ++k) {
         EXPECT_EQ(zigzagIndex[zigzagToNatural[k]], k);
+    }
     EXPECT_EQ(zigzagToNatural[2], 8); // the third coded coefficient is row 1, column 0
     EXPECT_EQ(zigzagToNatural[63], 63);
 }
 
 TEST(QuantTable, StoresNaturalOrderTimesScaleFactors) {
     std::uint8_t bytes[64];
-    for (int k = 0; k < 64; ++k)
+    for (int k = 0; k < 64; ++k) {
         bytes[k] = static_cast<std::uint8_t>(k + 1);
+    }
     QuantTable q;
     q.build(bytes);
     EXPECT_EQ(q.q[0], 1.0f);
@@ -86,8 +90,9 @@ TEST(Idct, DcOnlyBlocksAreFlatWithWrappingDescale) {
         std::int16_t coefficients[64] = {static_cast<std::int16_t>(c.dc)};
         std::uint8_t out[64];
         idctBlock(coefficients, flatQuant(static_cast<std::uint8_t>(c.quant)), out);
-        for (int n = 0; n < 64; ++n)
+        for (int n = 0; n < 64; ++n) {
             ASSERT_EQ(out[n], c.sample) << c.dc << " x " << c.quant << " at " << n;
+        }
     }
 }
 
@@ -101,18 +106,20 @@ TEST(Idct, MatchesTheTextbookTransform) {
         coefficients[n] = static_cast<std::int16_t>(n % 2 ? 60 : -45);
         std::uint8_t out[64];
         idctBlock(coefficients, q, out);
-        for (int y = 0; y < 8; ++y)
+        for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
                 double sum = 0;
-                for (int v = 0; v < 8; ++v)
+                for (int v = 0; v < 8; ++v) {
                     for (int u = 0; u < 8; ++u) {
                         double cu = u ? 1 : std::sqrt(0.5), cv = v ? 1 : std::sqrt(0.5);
                         sum += cu * cv * coefficients[v * 8 + u] * 2 * std::cos((2 * x + 1) * u * pi / 16) *
                                std::cos((2 * y + 1) * v * pi / 16);
                     }
+                }
                 double expected = std::fmin(255, std::fmax(0, sum / 4 + 128));
                 EXPECT_NEAR(out[y * 8 + x], expected, 1.0) << n << " at " << x << "," << y;
             }
+        }
     }
 }
 
@@ -133,24 +140,30 @@ void plainIdct(const std::int16_t c[64], const QuantTable& q, std::uint8_t out[6
         const float o5 = (z11 - z13) * 1.414213562f - o6;
         const float o4 = (z12 * 1.082392200f - z5) + o5;
         const float r[8] = {e0 + o7, e1 + o6, e2 + o5, e3 - o4, e3 + o4, e2 - o5, e1 - o6, e0 - o7};
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 8; ++i) {
             o[i * step] = r[i];
+        }
     };
     float d[64], ws[64], res[64];
-    for (int n = 0; n < 64; ++n)
+    for (int n = 0; n < 64; ++n) {
         d[n] = static_cast<float>(c[n]) * q.q[n];
+    }
     for (int col = 0; col < 8; ++col) {
         bool acZero = true;
-        for (int row = 1; row < 8; ++row)
+        for (int row = 1; row < 8; ++row) {
             acZero = acZero && c[row * 8 + col] == 0;
-        if (acZero)
-            for (int row = 0; row < 8; ++row)
+        }
+        if (acZero) {
+            for (int row = 0; row < 8; ++row) {
                 ws[row * 8 + col] = d[col];
-        else
+            }
+        } else {
             pass(d + col, ws + col, 8);
+        }
     }
-    for (int row = 0; row < 8; ++row)
+    for (int row = 0; row < 8; ++row) {
         pass(ws + row * 8, res + row * 8, 1);
+    }
     for (int n = 0; n < 64; ++n) {
         const std::int64_t v = static_cast<std::int64_t>(res[n]);
         out[n] = jpegTables().rangeLimit[384 + (((v + 4) >> 3) & 1023)];
@@ -164,8 +177,9 @@ TEST(Idct, SameSamplesAsThePlainTransform) {
     unsigned seed = 11;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
     std::uint8_t quantBytes[64];
-    for (std::uint8_t& b : quantBytes)
+    for (std::uint8_t& b : quantBytes) {
         b = static_cast<std::uint8_t>(1 + next() % 255);
+    }
     const QuantTable q = [&] {
         QuantTable t;
         t.build(quantBytes);
@@ -183,20 +197,25 @@ TEST(Idct, SameSamplesAsThePlainTransform) {
         {"top-left quarter", 1, 500, 4, 4}, {"first row", 1, 1000, 1, 8},
         {"first column", 1, 1000, 8, 1},    {"full 16-bit range", 3, 32767, 8, 8},
     };
-    for (const Kind& kind : kinds)
+    for (const Kind& kind : kinds) {
         for (int trial = 0; trial < 400; ++trial) {
             std::int16_t c[64] = {};
-            for (int row = 0; row < kind.maxRow; ++row)
-                for (int column = 0; column < kind.maxColumn; ++column)
-                    if (next() % kind.keepOneIn == 0)
+            for (int row = 0; row < kind.maxRow; ++row) {
+                for (int column = 0; column < kind.maxColumn; ++column) {
+                    if (next() % kind.keepOneIn == 0) {
                         c[row * 8 + column] =
                             static_cast<std::int16_t>(static_cast<int>(next() % (2 * kind.range + 1)) - kind.range);
+                    }
+                }
+            }
             std::uint8_t fast[64], plain[64];
             idctBlock(c, q, fast);
             plainIdct(c, q, plain);
-            for (int n = 0; n < 64; ++n)
+            for (int n = 0; n < 64; ++n) {
                 ASSERT_EQ(fast[n], plain[n]) << kind.name << " trial " << trial << " at " << n;
+            }
         }
+    }
     // The largest coefficients with the largest quantisers, in sign patterns
     // that add up: the values stay inside the 32-bit truncation.
     const QuantTable coarsest = flatQuant(255);
@@ -211,8 +230,9 @@ TEST(Idct, SameSamplesAsThePlainTransform) {
         std::uint8_t fast[64], plain[64];
         idctBlock(c, coarsest, fast);
         plainIdct(c, coarsest, plain);
-        for (int n = 0; n < 64; ++n)
+        for (int n = 0; n < 64; ++n) {
             ASSERT_EQ(fast[n], plain[n]) << "pattern " << pattern << " at " << n;
+        }
     }
 }
 
@@ -233,8 +253,9 @@ TEST(Idct, VectorTransformMatchesTheScalarOne) {
         {"extreme values", [&](int, int) { return extremes[next() % 9]; }},
         {"one coefficient",
          [&, at = 0](int row, int column) mutable {
-             if (row == 0 && column == 0)
+             if (row == 0 && column == 0) {
                  at = static_cast<int>(next() % 64);
+             }
              return row * 8 + column == at ? extremes[next() % 9] : std::int16_t{0};
          }},
         {"some columns DC only",
@@ -246,31 +267,37 @@ TEST(Idct, VectorTransformMatchesTheScalarOne) {
         {"DC only",
          [&](int row, int column) { return row == 0 && column == 0 ? extremes[next() % 9] : std::int16_t{0}; }},
     };
-    for (const Kind& kind : kinds)
+    for (const Kind& kind : kinds) {
         for (int trial = 0; trial < 2000; ++trial) {
             std::uint8_t quantBytes[64];
-            for (std::uint8_t& b : quantBytes)
+            for (std::uint8_t& b : quantBytes) {
                 b = trial % 4 == 0 ? 255 : trial % 4 == 1 ? 1 : static_cast<std::uint8_t>(next());
+            }
             QuantTable q;
             q.build(quantBytes);
             std::int16_t c[64];
-            for (int n = 0; n < 64; ++n)
+            for (int n = 0; n < 64; ++n) {
                 c[n] = kind.coefficient(n / 8, n % 8);
+            }
             std::uint8_t vector[64], scalar[64];
             idctBlock(c, q, vector);
             idctBlockScalar(c, q, scalar);
-            for (int n = 0; n < 64; ++n)
+            for (int n = 0; n < 64; ++n) {
                 ASSERT_EQ(vector[n], scalar[n]) << kind.name << " trial " << trial << " at " << n;
+            }
             // The decoder's path for blocks it knows to have no AC terms.
             bool dcOnly = true;
-            for (int n = 1; n < 64; ++n)
+            for (int n = 1; n < 64; ++n) {
                 dcOnly = dcOnly && c[n] == 0;
+            }
             if (dcOnly) {
                 idctDcBlock(c[0], q, vector);
-                for (int n = 0; n < 64; ++n)
+                for (int n = 0; n < 64; ++n) {
                     ASSERT_EQ(vector[n], scalar[n]) << "DC " << c[0] << " trial " << trial;
+                }
             }
         }
+    }
 }
 
 // The computed colour terms replace the tables during conversion: they must
@@ -278,8 +305,8 @@ TEST(Idct, VectorTransformMatchesTheScalarOne) {
 // time, each lane seeing every value.
 TEST(ColorTerms, EqualTheTablesForEveryChromaPair) {
     const JpegTables& t = jpegTables();
-    for (int cr = 0; cr < 256; ++cr)
-        for (int first = 0; first < 256; first += 8)
+    for (int cr = 0; cr < 256; ++cr) {
+        for (int first = 0; first < 256; first += 8) {
             for (int rotation = 0; rotation < 8; ++rotation) {
                 std::uint8_t cbs[8], crs[8];
                 for (int lane = 0; lane < 8; ++lane) {
@@ -298,6 +325,8 @@ TEST(ColorTerms, EqualTheTablesForEveryChromaPair) {
                     ASSERT_EQ(red[lane], t.crToR[r]) << r;
                 }
             }
+        }
+    }
 }
 
 TEST(ConvertBlock, ColourExamples) {
@@ -357,21 +386,23 @@ TEST(ConvertMcu, MatchesBlockConversionThroughTheMaps) {
     };
     const std::function<std::uint8_t()> fillers[] = {random, extreme};
     const int layouts[][2] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}};
-    for (int trial = 0; trial < 40; ++trial)
+    for (int trial = 0; trial < 40; ++trial) {
         for (const auto& layout : layouts) {
             const std::function<std::uint8_t()>& next = fillers[trial % 2];
             const int h = layout[0], v = layout[1];
             std::uint8_t y[4][64], cb[64], cr[64];
             for (int n = 0; n < 64; ++n) {
-                for (auto& block : y)
+                for (auto& block : y) {
                     block[n] = next();
+                }
                 cb[n] = next();
                 cr[n] = next();
             }
             const int stride = 16 + 3; // padding columns must stay untouched
             std::uint32_t fast[stride * 16], reference[stride * 16];
-            for (int i = 0; i < stride * 16; ++i)
+            for (int i = 0; i < stride * 16; ++i) {
                 fast[i] = reference[i] = 0xDEADBEEF;
+            }
             convertMcu(h, v, y, cb, cr, fast, stride * 4);
             UpsamplingMaps maps;
             maps.build(h, v);
@@ -382,9 +413,11 @@ TEST(ConvertMcu, MatchesBlockConversionThroughTheMaps) {
                 std::uint32_t* at = reference + 8 * (map % 2) + 8 * (map / 2) * stride;
                 convertBlock(y[k], cb, cr, h * v == 1 ? nullptr : maps.map[map], at, stride * 4);
             }
-            for (int i = 0; i < stride * 16; ++i)
+            for (int i = 0; i < stride * 16; ++i) {
                 ASSERT_EQ(fast[i], reference[i]) << h << "x" << v << " trial " << trial << " at " << i;
+            }
         }
+    }
 }
 
 TEST(UpsamplingMaps, EachChromaSampleCoversAnHByVSquare) {

@@ -62,30 +62,37 @@ void idctBlockScalar(const std::int16_t coefficients[64], const QuantTable& q, s
     // Coefficients 8 to 63 in a loop of their own, which the compiler runs
     // on vectors.
     int ac = 0;
-    for (int n = 1; n < 8; ++n)
+    for (int n = 1; n < 8; ++n) {
         ac |= coefficients[n];
-    for (int n = 8; n < 64; ++n)
+    }
+    for (int n = 8; n < 64; ++n) {
         ac |= coefficients[n];
+    }
     if (ac == 0) {
         // Both passes carry a lone DC term through unchanged.
         std::uint8_t sample = descale(static_cast<float>(coefficients[0]) * q.q[0]);
-        for (int n = 0; n < 64; ++n)
+        for (int n = 0; n < 64; ++n) {
             out[n] = sample;
+        }
         return;
     }
 
     float dequantised[64];
-    for (int n = 0; n < 64; ++n)
+    for (int n = 0; n < 64; ++n) {
         dequantised[n] = static_cast<float>(coefficients[n]) * q.q[n];
+    }
     // A column whose AC terms are zero would come out as its DC term in every
     // row; the butterfly computes exactly that, so no shortcut is needed.
     float columns[64];
-    for (int c = 0; c < 8; ++c)
+    for (int c = 0; c < 8; ++c) {
         butterfly(dequantised + c, columns + c, 8);
+    }
     float rows[64];
-    for (int r = 0; r < 8; ++r)
+    for (int r = 0; r < 8; ++r) {
         butterfly(columns + 8 * r, rows + 8 * r, 1);
+    }
 
-    for (int n = 0; n < 64; ++n)
+    for (int n = 0; n < 64; ++n) {
         out[n] = descale(rows[n]);
+    }
 }

@@ -15,10 +15,12 @@ BmpPicture indexedPicture(int bits, int width, int height, bool pastTheEnd = fal
     BmpPicture picture{width, height, bits, {}, {}};
     const int entries = 1 << bits;
     const int stored = pastTheEnd ? entries - 1 : entries;
-    for (int i = 0; i < stored; ++i)
+    for (int i = 0; i < stored; ++i) {
         picture.palette.push_back(0x01000000u * Color(i) + 0x00102030u * Color(i + 1));
-    for (int i = 0; i < width * height; ++i)
+    }
+    for (int i = 0; i < width * height; ++i) {
         picture.values.push_back(Color((i * 7 + i / width) % entries));
+    }
     return picture;
 }
 
@@ -32,8 +34,9 @@ BmpPicture truecolourPicture(int bits, int width, int height) {
 }
 
 Color expectedPixel(const BmpPicture& picture, int i) {
-    if (picture.bits >= 24)
+    if (picture.bits >= 24) {
         return picture.values[i];
+    }
     const std::uint32_t index = picture.values[i];
     return index < picture.palette.size() ? picture.palette[index] : 0;
 }
@@ -41,9 +44,10 @@ Color expectedPixel(const BmpPicture& picture, int i) {
 void expectPicture(const Image& image, const BmpPicture& picture) {
     ASSERT_EQ(image.width, picture.width);
     ASSERT_EQ(image.height, picture.height);
-    for (int i = 0; i < picture.width * picture.height; ++i)
+    for (int i = 0; i < picture.width * picture.height; ++i) {
         ASSERT_EQ(image.pixels[i], expectedPixel(picture, i))
             << "x " << i % picture.width << " y " << i / picture.width;
+    }
 }
 
 struct DepthCase {
@@ -109,8 +113,9 @@ TEST(ImageLoadBmp, IndexPastTheStoredPaletteGivesBlack) {
     const std::vector<unsigned char> file = writeBmp(noPalette);
     Image image;
     ASSERT_EQ(image.loadBmp(file.data(), unsigned(file.size())), 0);
-    for (int x = 0; x < 4; ++x)
+    for (int x = 0; x < 4; ++x) {
         EXPECT_EQ(image.pixels[x], 0u);
+    }
 }
 
 TEST(ImageLoadBmp, PaletteFourthByteBecomesTheTopByte) {
@@ -148,8 +153,9 @@ TEST(ImageLoadBmp, UnreadableDepthWithoutALengthGivesABlackPicture) {
     ASSERT_EQ(image.loadBmp(file.data(), 0), 0);
     ASSERT_EQ(image.width, 2);
     ASSERT_EQ(image.height, 2);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(image.pixels[i], 0u);
+    }
 }
 
 TEST(ImageLoadBmp, LoadingAgainReplacesThePicture) {
@@ -226,8 +232,9 @@ TEST(ImageLoadBmp, RefusalsLeaveTheImageAsTheirCodeSays) {
     for (const Refusal& c : refusals()) {
         SCOPED_TRACE(c.name);
         Image image(2, 2);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             image.pixels[i] = 0x5A5A5A00u + Color(i);
+        }
         const Color* before = image.pixels;
         // The file is copied into a block of exactly `size` bytes, so that a
         // read past the given length is caught by the sanitizer build.
@@ -237,8 +244,9 @@ TEST(ImageLoadBmp, RefusalsLeaveTheImageAsTheirCodeSays) {
             EXPECT_EQ(image.pixels, before);
             ASSERT_EQ(image.width, 2);
             ASSERT_EQ(image.height, 2);
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < 4; ++i) {
                 EXPECT_EQ(image.pixels[i], 0x5A5A5A00u + Color(i));
+            }
         } else {
             // Created, but never larger than the data could have filled.
             EXPECT_EQ(image.owned, 1);

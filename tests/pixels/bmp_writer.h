@@ -46,8 +46,9 @@ inline std::vector<unsigned char> writeBmp(const BmpPicture& picture) {
     put32(file, bmpHeightAt, static_cast<std::uint32_t>(picture.height));
     put16(file, 26, 1);
     put16(file, bmpBitsAt, static_cast<std::uint32_t>(picture.bits));
-    for (std::size_t i = 0; i < picture.palette.size(); ++i)
+    for (std::size_t i = 0; i < picture.palette.size(); ++i) {
         put32(file, 54 + 4 * i, picture.palette[i]);
+    }
 
     for (int stored = 0; stored < picture.height; ++stored) {
         const std::size_t rowStart = file.size();
@@ -57,8 +58,9 @@ inline std::vector<unsigned char> writeBmp(const BmpPicture& picture) {
         for (int x = 0; x < picture.width; ++x) {
             const std::uint32_t v = row[x];
             if (picture.bits >= 24) {
-                for (int byte = 0; byte < picture.bits / 8; ++byte)
+                for (int byte = 0; byte < picture.bits / 8; ++byte) {
                     file.push_back(static_cast<unsigned char>(v >> (8 * byte)));
+                }
                 continue;
             }
             pending = pending << picture.bits | v;
@@ -69,10 +71,12 @@ inline std::vector<unsigned char> writeBmp(const BmpPicture& picture) {
                 pendingBits = 0;
             }
         }
-        if (pendingBits > 0)
+        if (pendingBits > 0) {
             file.push_back(static_cast<unsigned char>(pending << (8 - pendingBits)));
-        while ((file.size() - rowStart) % 4 != 0)
+        }
+        while ((file.size() - rowStart) % 4 != 0) {
             file.push_back(0);
+        }
     }
     put32(file, 2, static_cast<std::uint32_t>(file.size()));
     return file;

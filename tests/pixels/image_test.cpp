@@ -11,8 +11,9 @@
 namespace {
 
 void fill(Image& image, Color first) {
-    for (int i = 0; i < image.width * image.height; ++i)
+    for (int i = 0; i < image.width * image.height; ++i) {
         image.pixels[i] = first + Color(i);
+    }
 }
 
 TEST(ImageCreate, SidesOfZeroOrLessBecomeOne) {
@@ -115,8 +116,9 @@ TEST(ImageTransforms, AlphaFromBlueClearAlphaAndXor) {
     Image fromBlue(count, 1);
     Image cleared(count, 1);
     Image inverted(count, 1);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         fromBlue.pixels[i] = cleared.pixels[i] = inverted.pixels[i] = cases[i % 4].in;
+    }
     fromBlue.alphaFromBlue();
     cleared.clearAlpha();
     inverted.xorPixels(0xFFFFFFFF);
@@ -156,12 +158,14 @@ TEST(ImageTransforms, GammaMapsEveryByteIncludingTheTop) {
     // Each pixel carries the same level in all four bytes, except one that
     // checks that bytes are mapped independently.
     Image image(257, 1);
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         image.pixels[i] = Color(i) * 0x01010101u;
+    }
     image.pixels[256] = 0xFF00FF80;
     image.applyGamma(1.6);
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(image.pixels[i], Color(gamma16[i]) * 0x01010101u) << i;
+    }
     EXPECT_EQ(image.pixels[256], 0xFF00FF00u | gamma16[0x80]);
 }
 

@@ -39,8 +39,9 @@ TEST(Vec4Packing, RoundsHalfUpByTruncation) {
         {"NaN packs as x86 truncation gives it", Vec4(0, 0, std::numeric_limits<float>::quiet_NaN()), 0x80000000},
         {"huge packs as x86 truncation gives it", Vec4(0, 0, 1e30f), 0x80000000},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(c.v.toColor(), c.expect) << c.name;
+    }
 }
 
 TEST(Vec4Packing, FromColorThenToColorKeepsEveryByte) {
@@ -106,8 +107,9 @@ TEST(Vec4Hls, WorkedColours) {
         {0.397f, 0.125f, 0.2f, 0xFF1A261E},
         {0.819f, 0.875f, 0.2f, 0xFFE4D9E5},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(fromHls(c.h, c.l, c.s).toColor(), c.expect) << c.h << " " << c.l << " " << c.s;
+    }
 }
 
 TEST(Vec4Hls, RgbToHlsHuesAndTies) {
@@ -172,10 +174,12 @@ TEST(Vec4Hls, HueBelowZeroWrapsInHlsToRgb) {
 
 // The hue wrap done one step at a time, as the wrapping is defined.
 float steppedHue(float t) {
-    while (t > 1.0f)
+    while (t > 1.0f) {
         t -= 1.0f;
-    while (t < 0.0f)
+    }
+    while (t < 0.0f) {
         t += 1.0f;
+    }
     return t;
 }
 
@@ -183,8 +187,9 @@ TEST(Vec4Hls, WrapHueMatchesSteppingByOne) {
     const float cases[] = {0.0f,     -0.0f,   1.0f,    2.0f,      -1.0f,      -2.0f,   0.5f,
                            1.5f,     -0.5f,   -1e-9f,  -1e-30f,   1.0000001f, 2.75f,   -3.25f,
                            123.456f, -77.01f, 4096.1f, -65536.5f, 8388607.5f, -9.0e6f, 1.0e6f + 0.25f};
-    for (float t : cases)
+    for (float t : cases) {
         EXPECT_EQ(wrapHue(t), steppedHue(t)) << t;
+    }
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-300.0f, 300.0f);
     for (int i = 0; i < 20000; ++i) {

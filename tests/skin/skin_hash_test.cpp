@@ -24,8 +24,9 @@ std::uint64_t imageHash(const Image& image) {
     };
     add(static_cast<std::uint32_t>(image.width));
     add(static_cast<std::uint32_t>(image.height));
-    for (int i = 0; i < image.width * image.height; ++i)
+    for (int i = 0; i < image.width * image.height; ++i) {
         add(image.pixels[i]);
+    }
     return h;
 }
 

@@ -19,9 +19,11 @@ std::uint32_t le32(const unsigned char* p) {
 
 // Everything from length up to the end of the block is zero.
 bool paddedWithZeros(const unsigned char* block, unsigned length, unsigned blockSize) {
-    for (unsigned i = length; i < blockSize; ++i)
-        if (block[i] != 0)
+    for (unsigned i = length; i < blockSize; ++i) {
+        if (block[i] != 0) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -44,13 +46,15 @@ JpegFacts readJpeg(const unsigned char* d, unsigned blockSize) {
         if (marker == 0xC0) {
             f.height = be16(s + 1);
             f.width = be16(s + 3);
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3; ++c) {
                 f.sampling[c] = s[6 + 3 * c + 1];
+            }
         } else if (marker == 0xDB) {
             for (unsigned t = 0; t + 65 <= length - 2; t += 65) {
                 ++f.quantTables;
-                for (int i = 1; i <= 64; ++i)
+                for (int i = 1; i <= 64; ++i) {
                     f.quantAllOnes &= s[t + i] == 1;
+                }
             }
         }
         p += 2 + length;
@@ -76,8 +80,9 @@ TEST(SkinPicturesTest, TexturesAreBaselineJfifOfTheirSizes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const unsigned char jfif[] = {0xFF, 0xD8, 0xFF, 0xE0};
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             ASSERT_EQ(c.data[i], jfif[i]);
+        }
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(c.data) + 6, 4), "JFIF");
         const JpegFacts f = readJpeg(c.data, c.block);
         EXPECT_EQ(f.length, c.length);

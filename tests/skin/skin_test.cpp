@@ -26,8 +26,9 @@ TEST(SkinTest, ColoursHaveTheirValues) {
         {"colorGrey57", colorGrey57, 0x00919191},         {"skinColor", skinColor(), expectedSkin},
         {"lightSkinColor", lightSkinColor(), 0xFFD28AAD},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(c.actual, c.expected) << c.name;
+    }
 }
 
 TEST(SkinTest, ArrowsAreSkinTrianglesOnTransparentBlack) {
@@ -61,8 +62,9 @@ TEST(SkinTest, ArrowsAreSkinTrianglesOnTransparentBlack) {
 
 TEST(SkinTest, KnobLightIsAppliedByColourAlone) {
     ASSERT_EQ(knobLightImage.width, 40);
-    for (int i = 0; i < 40 * 40; ++i)
+    for (int i = 0; i < 40 * 40; ++i) {
         ASSERT_EQ(knobLightImage.pixels[i] >> 24, 0u) << i;
+    }
     EXPECT_EQ(pixelAt(knobLightImage, 0, 0), 0x00808080u);
     // Inside the disc the gradient lightens the top and darkens the bottom.
     EXPECT_GT(pixelAt(knobLightImage, 20, 8) & 0xFF, 0x80u);
@@ -78,8 +80,9 @@ TEST(SkinTest, KnobRidgeKeepsTheDiscWithinItsBand) {
             }
         }
     }
-    for (int corner : {0, 39})
+    for (int corner : {0, 39}) {
         EXPECT_EQ(pixelAt(knobRidgeImage, corner, corner) >> 24, 0u);
+    }
     EXPECT_EQ(pixelAt(knobRidgeImage, 20, 20), 0xFFB2B2B2u);
 }
 
@@ -106,9 +109,11 @@ TEST(SkinTest, KnobScaleAndPointer) {
 TEST(PanelBackgroundTest, TopRowsAreMirrored) {
     ASSERT_EQ(panelBackgroundImage.width, 680);
     ASSERT_EQ(panelBackgroundImage.height, 420);
-    for (int y = 0; y <= 28; ++y)
-        for (int x = 0; x < 340; ++x)
+    for (int y = 0; y <= 28; ++y) {
+        for (int x = 0; x < 340; ++x) {
             ASSERT_EQ(pixelAt(panelBackgroundImage, x, y), pixelAt(panelBackgroundImage, 679 - x, y)) << x << "," << y;
+        }
+    }
 }
 
 TEST(PanelBackgroundTest, BandEdgesAndShadows) {
@@ -119,16 +124,21 @@ TEST(PanelBackgroundTest, BandEdgesAndShadows) {
     } rows[] = {
         {152, 0x00D28AAD}, {392, 0xFFD28AAD}, {393, expectedSkin}, {404, expectedSkin}, {419, bottomShadow},
     };
-    for (const auto& r : rows)
-        for (int x = 0; x < 680; ++x)
+    for (const auto& r : rows) {
+        for (int x = 0; x < 680; ++x) {
             ASSERT_EQ(pixelAt(panelBackgroundImage, x, r.y), r.expected) << x << "," << r.y;
-    for (int y = 393; y <= 404; ++y)
-        for (int x = 0; x < 680; ++x)
+        }
+    }
+    for (int y = 393; y <= 404; ++y) {
+        for (int x = 0; x < 680; ++x) {
             ASSERT_EQ(pixelAt(panelBackgroundImage, x, y), expectedSkin) << x << "," << y;
+        }
+    }
     // The shadow darkens towards the bottom edge, row by row (its first two
     // rows have alpha 0).
-    for (int y = 406; y <= 419; ++y)
+    for (int y = 406; y <= 419; ++y) {
         EXPECT_LT(pixelAt(panelBackgroundImage, 300, y) & 0xFF, pixelAt(panelBackgroundImage, 300, y - 1) & 0xFF);
+    }
 }
 
 TEST(PanelBackgroundTest, PicturesAndTexturesAreStamped) {
@@ -141,9 +151,11 @@ TEST(PanelBackgroundTest, PicturesAndTexturesAreStamped) {
     } areas[] = {{55, 30, 112, 42}, {575, 29, 622, 42}, {191, 85, 489, 152}, {160, 0, 203, 86}};
     for (const auto& a : areas) {
         int darker = 0;
-        for (int y = a.y0; y < a.y1; ++y)
-            for (int x = a.x0; x < a.x1; ++x)
+        for (int y = a.y0; y < a.y1; ++y) {
+            for (int x = a.x0; x < a.x1; ++x) {
                 darker += (pixelAt(panelBackgroundImage, x, y) & 0xFF) < 0x90;
+            }
+        }
         EXPECT_GT(darker, 20) << a.x0 << "," << a.y0;
     }
 }

@@ -24,8 +24,9 @@ const PointPayload out = {90, 90};
 
 std::vector<HeadlessInput> passesThrough(const std::vector<PointPayload>& points) {
     std::vector<HeadlessInput> states;
-    for (const PointPayload& p : points)
+    for (const PointPayload& p : points) {
         states.push_back(PanelHarness::down(p.x, p.y));
+    }
     states.push_back(PanelHarness::up(points.back().x, points.back().y));
     return states;
 }
@@ -123,8 +124,9 @@ std::vector<std::uint32_t> plainButton(Color shade, bool pressed, const char* te
         c.fastPaths = false;
         const int x = 20 + (40 - textWidth(text, nullptr)) / 2 + (pressed ? 1 : 0);
         const int y = 20 + (24 - 10) / 2 + (pressed ? 1 : 0);
-        if (fromColor(textColor).maxRgb() >= 0.5f)
+        if (fromColor(textColor).maxRgb() >= 0.5f) {
             drawText(c, x + 1, y + 1, 59, 43, text, nullptr, 0, 0);
+        }
         drawText(c, x, y, 59, 43, text, nullptr, 0, textColor);
         c.endDraw();
     }

@@ -15,8 +15,9 @@ class RecordingListener : public ControlListener {
   public:
     void valueChanged(ViewContext*, Control* control) override {
         values.push_back(control->getValue());
-        if (onChange)
+        if (onChange) {
             onChange(control);
+        }
     }
     std::vector<float> values;
     std::function<void(Control*)> onChange;
@@ -42,8 +43,9 @@ class PanelHarness : public ModalOwner {
         window->rect = {screenLeft, screenTop, screenLeft + width, screenTop + height};
     }
     ~PanelHarness() {
-        if (root)
+        if (root) {
             root->release();
+        }
     }
     PanelHarness(const PanelHarness&) = delete;
     PanelHarness& operator=(const PanelHarness&) = delete;
@@ -59,12 +61,15 @@ class PanelHarness : public ModalOwner {
             window->pumpMessages(0);
             held->release();
         }
-        if (HeadlessWindow* clock = parent.window)
+        if (HeadlessWindow* clock = parent.window) {
             clock->sleep(1.0f);
-        if (onIdle)
+        }
+        if (onIdle) {
             onIdle(idles);
-        if (root)
+        }
+        if (root) {
             root->update();
+        }
     }
 
     // Drops the editor's reference on the root, as closing the editor does.

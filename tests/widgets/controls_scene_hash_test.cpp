@@ -22,9 +22,11 @@ namespace {
 
 std::uint64_t fnv1a(const std::vector<std::uint32_t>& pixels) {
     std::uint64_t h = 0xCBF29CE484222325ull;
-    for (std::uint32_t p : pixels)
-        for (int k = 0; k < 4; ++k)
+    for (std::uint32_t p : pixels) {
+        for (int k = 0; k < 4; ++k) {
             h = (h ^ ((p >> (8 * k)) & 0xFFu)) * 0x100000001B3ull;
+        }
+    }
     return h;
 }
 

@@ -80,14 +80,16 @@ plain::Picture plainBevel(int w, int h, const Rect& b, Color body, int style, bo
         c.gradientRect(b.left, b.top, b.right - 1, b.bottom - 1, false, tl, tr, bl, br);
         c.endDraw();
     };
-    if (style == 1 || style == 4)
+    if (style == 1 || style == 4) {
         gradient(light, mid, mid, dark);
-    else if (style == 2)
+    } else if (style == 2) {
         gradient(light, light, mid, mid);
-    else
+    } else {
         p.fill(b.left, b.top, b.right - 1, b.bottom - 1, OpNone, 0, body);
-    if (style == 3 || style == 4)
+    }
+    if (style == 3 || style == 4) {
         plain::bevelEdge(p, b, sunken);
+    }
     if (framed) {
         p.hLine(b.left, b.top, b.right - 1, OpNone, 0, frame);
         p.vLine(b.right - 1, b.top + 1, b.bottom - 2, OpNone, 0, frame);
@@ -173,9 +175,10 @@ TEST(Bevel, WithoutBodyOnlyTheOutline) {
 
 // A distinct colour (with a varying alpha byte) at every image pixel.
 void fillDistinct(Image& image) {
-    for (int i = 0; i < image.width * image.height; ++i)
+    for (int i = 0; i < image.width * image.height; ++i) {
         image.pixels[i] =
             0x01000000u * static_cast<std::uint32_t>((i * 29) & 0xFF) + 0x00030507u * static_cast<std::uint32_t>(i);
+    }
 }
 
 int wrapped(int v, int n) {
@@ -257,11 +260,13 @@ TEST(ImageView, BlendedMixesByTheImagesAlpha) {
     ImageView view(&r, &image);
     view.blended = true;
     s.draw(view);
-    for (int y = 2; y < 9; ++y)
-        for (int x = 1; x < 11; ++x)
+    for (int y = 2; y < 9; ++y) {
+        for (int x = 1; x < 11; ++x) {
             ASSERT_EQ(s.at(x, y), *plain::stage(OpBlendSourceAlpha, 0,
                                                 image.pixels[wrapped(y - 2, 5) * 7 + wrapped(x - 1, 7)], beneath))
                 << x << "," << y;
+        }
+    }
     EXPECT_EQ(s.at(0, 0), beneath);
 }
 
@@ -274,9 +279,11 @@ TEST(ImageView, WithoutImagePixelsOnlyTheChildrenAreDrawn) {
         const Rect inner = {3, 3, 5, 5};
         view->adoptChild(new MarkView(&inner));
         s.draw(*view);
-        for (int y = 0; y < 12; ++y)
-            for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 12; ++x) {
                 ASSERT_EQ(s.at(x, y), x == 3 && y == 3 ? 0x00ABCDEFu : untouched);
+            }
+        }
         EXPECT_FALSE(view->dirty);
         view->release();
     }

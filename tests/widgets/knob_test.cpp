@@ -35,8 +35,9 @@ class KnobDrag : public testing::Test {
 // the release.
 std::vector<HeadlessInput> straightUp(int y0, int distance, Mods mods = {}) {
     std::vector<HeadlessInput> states;
-    for (int i = 0; i <= distance; ++i)
+    for (int i = 0; i <= distance; ++i) {
         states.push_back(PanelHarness::down(60, y0 - i, mods));
+    }
     states.push_back(PanelHarness::up(60, y0 - distance));
     return states;
 }
@@ -47,8 +48,9 @@ TEST_F(KnobDrag, AHundredPixelsUpFromTheMiddleClampsAtOne) {
     panel.gesture(straightUp(50, 100));
     ASSERT_EQ(listener.values.size(), 33u);
     EXPECT_EQ(listener.values[0], 0.5f) << "the start of the drag";
-    for (int i = 1; i <= 32; ++i)
+    for (int i = 1; i <= 32; ++i) {
         EXPECT_EQ(listener.values[static_cast<std::size_t>(i)], 0.5f + static_cast<float>(i) / 64) << "pass " << i;
+    }
     EXPECT_EQ(knob->getValue(), 1.0f);
     EXPECT_EQ(panel.idles, 101);
     EXPECT_EQ(panel.root->focusChild, knob) << "the press was taken";
@@ -64,10 +66,12 @@ TEST_F(KnobDrag, ShiftDragsFinely) {
 // pass, so the value carries on from where it was.
 TEST_F(KnobDrag, ShiftChangingMidDragNeverJumps) {
     std::vector<HeadlessInput> states;
-    for (int i = 0; i <= 10; ++i)
+    for (int i = 0; i <= 10; ++i) {
         states.push_back(PanelHarness::down(60, 50 - i));
-    for (int i = 0; i <= 81; ++i)
+    }
+    for (int i = 0; i <= 81; ++i) {
         states.push_back(PanelHarness::down(60, 40 - i, {.shift = true}));
+    }
     states.push_back(PanelHarness::down(60, -41));
     states.push_back(PanelHarness::down(60, -42));
     states.push_back(PanelHarness::up(60, -42));
@@ -197,8 +201,9 @@ TEST(KnobModes, EachDragModeMovesByItsOwnRule) {
         c.setUp(*knob);
         panel.root->adoptChild(knob);
         std::vector<HeadlessInput> states;
-        for (const PointPayload& p : c.passes)
+        for (const PointPayload& p : c.passes) {
             states.push_back(PanelHarness::down(p.x, p.y, c.mods));
+        }
         states.push_back(PanelHarness::up(c.passes.back().x, c.passes.back().y));
         panel.gesture(states);
         EXPECT_FLOAT_EQ(knob->getValue(), c.expected);
@@ -245,28 +250,36 @@ plain::Picture plainKnob(const ImageKnob& knob, const Image& background, int bgX
     const int w = knob.bounds.right - knob.bounds.left;
     const int h = knob.bounds.bottom - knob.bounds.top;
     plain::Picture p(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             p.at(x, y) = background.pixels[(bgY + y) * background.width + bgX + x];
+        }
+    }
     const int size = std::min(w, h);
     const float f = knob.gap * 0.5f + (1.0f - knob.gap) * knob.value;
     for (const KnobLayer& layer : knob.layers) {
         const Image& image = *layer.image;
         if (!layer.rotate && image.width == size) {
-            for (int y = 0; y < std::min(h, image.height); ++y)
-                for (int x = 0; x < std::min(w, image.width); ++x)
+            for (int y = 0; y < std::min(h, image.height); ++y) {
+                for (int x = 0; x < std::min(w, image.width); ++x) {
                     p.put(x, y, layer.opKind, layer.param, image.pixels[y * image.width + x]);
+                }
+            }
         } else {
             const float angle = (layer.rotate ? 1.0f - 2.0f * f : 0.0f) + layer.angleOffset;
             const float scale = static_cast<float>(size / image.width);
-            for (int n = 0; n < h; ++n)
-                for (int m = 0; m < w; ++m)
+            for (int n = 0; n < h; ++n) {
+                for (int m = 0; m < w; ++m) {
                     if (const auto s =
-                            plain::rotatedSample(image, w, h, m, n, angle, scale, layer.offsetX, layer.offsetY))
+                            plain::rotatedSample(image, w, h, m, n, angle, scale, layer.offsetX, layer.offsetY)) {
                         p.put(m, n, layer.opKind, layer.param, *s);
+                    }
+                }
+            }
         }
-        if (layer.opKind == OpWriteAlpha)
+        if (layer.opKind == OpWriteAlpha) {
             p.fill(0, 0, w - 1, h - 1, OpBlendDestAlpha, 0, layer.param);
+        }
     }
     return p;
 }
@@ -293,10 +306,12 @@ TEST(KnobPixels, TheEditorKnobMatchesThePlainComposition) {
 // over white, and a half-size layer.
 struct OddLayerImages {
     OddLayerImages() {
-        for (int i = 0; i < 1600; ++i)
+        for (int i = 0; i < 1600; ++i) {
             mask.pixels[i] = static_cast<std::uint32_t>((i * 53) % 256) << 24 | 0x00FFFFFFu;
-        for (int i = 0; i < 400; ++i)
+        }
+        for (int i = 0; i < 400; ++i) {
             small.pixels[i] = 0x00010305u * static_cast<std::uint32_t>(i % 50) | 0x80000000u;
+        }
     }
     Image mask{40, 40};
     Image small{20, 20};
@@ -403,8 +418,9 @@ TEST(KnobPixels, TheKeptStillLayersDrawWhatAFullDrawDraws) {
     Image& mask = odd.mask;
     Image& small = odd.small;
     Image pattern(23, 17);
-    for (int i = 0; i < 23 * 17; ++i)
+    for (int i = 0; i < 23 * 17; ++i) {
         pattern.pixels[i] = static_cast<std::uint32_t>(i) * 0x01F3A5C7u;
+    }
     using Layers = std::vector<KnobLayer>;
     struct LayerSet {
         const char* name;
@@ -474,13 +490,15 @@ TEST(KnobPixels, TheKeptStillLayersDrawWhatAFullDrawDraws) {
     for (const LayerSet& set : layerSets) {
         SCOPED_TRACE(set.name);
         MemorySurface s(60, 60, 0);
-        for (std::size_t i = 0; i < s.pixels.size(); ++i)
+        for (std::size_t i = 0; i < s.pixels.size(); ++i) {
             s.pixels[i] = static_cast<std::uint32_t>(i) * 2654435761u;
+        }
         const Rect r = {7, 5, 47, 45};
         auto* knob = new ImageKnob(&r, nullptr, 0, 1);
         knob->gap = 2.0f / 7.0f;
-        for (const KnobLayer& layer : set.layers)
+        for (const KnobLayer& layer : set.layers) {
             knob->layers.push_back(layer);
+        }
         knob->setBackgroundImage(&panelBackgroundImage, 300, 200);
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
@@ -504,8 +522,9 @@ TEST(KnobPixels, TheKeptStillLayersDrawWhatAFullDrawDraws) {
 // Every pixel the canvas's run loops wrote so far.
 std::uint64_t pixelsRun(const Canvas& c) {
     std::uint64_t all = 0;
-    for (std::uint64_t n : c.runPixels)
+    for (std::uint64_t n : c.runPixels) {
         all += n;
+    }
     return all;
 }
 
@@ -572,21 +591,26 @@ TEST(KnobPixels, ADragShowsThePlainCompositionAtEveryValue) {
         const Rect r = {7, 5, 47, 45};
         auto* knob = new ImageKnob(&r, nullptr, 0, 1);
         knob->gap = 2.0f / 7.0f;
-        for (const KnobLayer& layer : stack.layers)
+        for (const KnobLayer& layer : stack.layers) {
             knob->layers.push_back(layer);
+        }
         knob->setBackgroundImage(&panelBackgroundImage, 7, 5);
         knob->setValue(0.25f);
         s.draw(*knob);
         const std::uint64_t full = pixelsRun(s.canvas);
         for (int i = 0; i <= 120; ++i) {
-            if (i == 30)
+            if (i == 30) {
                 ridge->xorPixels(0x0000FF80u);
-            if (i == 50)
+            }
+            if (i == 50) {
                 scale->xorPixels(0x00300C03u);
-            if (i == 70)
+            }
+            if (i == 70) {
                 light->pixels[20 * 40 + 21] ^= 0x00808080u;
-            if (i == 90)
+            }
+            if (i == 90) {
                 pointer->pixels[33 * 40 + 6] |= 0xC0000000u;
+            }
             // Every value once, in an order that turns both ways, 0.5 (no turn) included.
             const float v = static_cast<float>(i * 53 % 121) / 120.0f;
             SCOPED_TRACE(testing::Message() << "pass " << i << ", value " << v);

@@ -123,8 +123,9 @@ void plainText(std::vector<std::uint32_t>& pixels, const Look& k, int x, int y, 
     c.fastPaths = false;
     const int x1 = 10 + k.w - 1;
     const int y1 = 6 + k.h - 1;
-    if (withShadow)
+    if (withShadow) {
         drawText(c, x + 1, y + 1, x1, y1, k.text, k.font, 0, 0);
+    }
     drawText(c, x, y, x1, y1, k.text, k.font, static_cast<std::uint32_t>(k.textFlags) << 16, k.textColor);
     if (k.textFlags & 4) {
         const Vec4 v = fromColor(k.textColor);
@@ -143,8 +144,9 @@ std::vector<std::uint32_t> plainLabel(const Look& k, int x, int y, bool withShad
     const Rect b = {10, 6, 10 + k.w, 6 + k.h};
     p.fill(b.left, b.top, b.right - 1, b.bottom - 1, OpNone, 0, 0x00808080);
     plain::bevelEdge(p, b, false);
-    if (k.text)
+    if (k.text) {
         plainText(p.pixels, k, x, y, withShadow);
+    }
     return p.pixels;
 }
 
@@ -197,9 +199,11 @@ TEST(TextBox, PlacesItsTextOverItsImageTheSameWay) {
         box.background->srcY = 100;
         s.draw(box);
         plain::Picture p(60, 40, untouched);
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
                 p.at(x, y) = panelBackgroundImage.pixels[(100 + y - r.top) * 680 + 200 + x - r.left];
+            }
+        }
         plainText(p.pixels, c.look, c.x, c.y, true);
         EXPECT_EQ(s.pixels, p.pixels);
     }
@@ -283,8 +287,9 @@ TEST(Label, HighlightsWhenMarkedOrHoveredButNeverWithoutText) {
         label.highlightOpParam = static_cast<std::int32_t>(c.param);
         s.draw(label);
         std::vector<std::uint32_t> expected = plainLabel(look, 18, 7, true);
-        if (c.tint)
+        if (c.tint) {
             expected = tinted(expected, r, c.kind, c.param, 0x00000099);
+        }
         EXPECT_EQ(s.pixels, expected);
     }
 }
@@ -300,8 +305,9 @@ TEST(TextBox, TintsItselfOnlyWhileHovered) {
         s.draw(box);
         std::vector<std::uint32_t> expected(60 * 40, untouched);
         plainText(expected, look, 18, 7, true);
-        if (hovered)
+        if (hovered) {
             expected = tinted(expected, r, OpBlend, 64, 0x000000C0);
+        }
         EXPECT_EQ(s.pixels, expected) << (hovered ? "hovered" : "not hovered");
     }
 }

@@ -78,8 +78,9 @@ inline std::optional<std::uint32_t> rotatedSample(const Image& image, int boxW, 
     const float ry = static_cast<float>(n) - static_cast<float>(boxH) * 0.5f;
     const float sx = ca * rx - sa * ry + static_cast<float>(image.width) * 0.5f + offsetX * scale;
     const float sy = sa * rx + ca * ry + static_cast<float>(image.height) * 0.5f + offsetY * scale;
-    if (!(1 < sx && sx < static_cast<float>(image.width - 1) && 1 < sy && sy < static_cast<float>(image.height - 1)))
+    if (!(1 < sx && sx < static_cast<float>(image.width - 1) && 1 < sy && sy < static_cast<float>(image.height - 1))) {
         return std::nullopt;
+    }
     const int ix = static_cast<int>(sx);
     const int iy = static_cast<int>(sy);
     const float fx = sx - static_cast<float>(ix);
@@ -96,20 +97,24 @@ struct Picture {
     std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * w + x]; }
     // Source s through one stage onto (x, y).
     void put(int x, int y, int kind, std::uint32_t param, std::uint32_t s) {
-        if (const auto out = stage(kind, param, s, at(x, y)))
+        if (const auto out = stage(kind, param, s, at(x, y))) {
             at(x, y) = *out;
+        }
     }
     void hLine(int x0, int y, int x1, int kind, std::uint32_t param, std::uint32_t s) {
-        for (int x = x0; x <= x1; ++x)
+        for (int x = x0; x <= x1; ++x) {
             put(x, y, kind, param, s);
+        }
     }
     void vLine(int x, int y0, int y1, int kind, std::uint32_t param, std::uint32_t s) {
-        for (int y = y0; y <= y1; ++y)
+        for (int y = y0; y <= y1; ++y) {
             put(x, y, kind, param, s);
+        }
     }
     void fill(int x0, int y0, int x1, int y1, int kind, std::uint32_t param, std::uint32_t s) {
-        for (int y = y0; y <= y1; ++y)
+        for (int y = y0; y <= y1; ++y) {
             hLine(x0, y, x1, kind, param, s);
+        }
     }
     int w;
     int h;
@@ -139,20 +144,24 @@ inline void bevelEdge(Picture& p, const Rect& b, bool sunken) {
 // edges: the edge columns mixed by their coverage through the canvas's
 // gamma curve, full columns between them.
 inline void barRows(Picture& p, float x0, float x1, int top, int bottom, std::uint32_t colour) {
-    if (x1 < x0)
+    if (x1 < x0) {
         std::swap(x0, x1);
+    }
     const int ix0 = static_cast<int>(x0);
     const int ix1 = static_cast<int>(x1);
     const int fx0 = static_cast<int>((x0 - std::trunc(x0)) * 255);
     const int fx1 = static_cast<int>((x1 - std::trunc(x1)) * 255);
     auto blend = [&](int x, int y, int coverage) { p.at(x, y) = mixColor(colour, p.at(x, y), gamma(coverage)); };
     for (int y = top; y <= bottom; ++y) {
-        if (fx0 != 0)
+        if (fx0 != 0) {
             blend(ix0, y, 255 - fx0);
-        for (int x = ix0 + (fx0 != 0); x <= ix1 - (fx1 != 0); ++x)
+        }
+        for (int x = ix0 + (fx0 != 0); x <= ix1 - (fx1 != 0); ++x) {
             p.at(x, y) = colour;
-        if (fx1 != 0)
+        }
+        if (fx1 != 0) {
             blend(ix1, y, fx1);
+        }
     }
 }
 
@@ -160,9 +169,11 @@ inline void barRows(Picture& p, float x0, float x1, int top, int bottom, std::ui
 inline std::vector<std::uint32_t> crop(const std::vector<std::uint32_t>& pixels, int stride, int x0, int y0, int w,
                                        int h) {
     std::vector<std::uint32_t> out;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
             out.push_back(pixels[static_cast<std::size_t>(y) * stride + x]);
+        }
+    }
     return out;
 }
 

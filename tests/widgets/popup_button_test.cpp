@@ -15,8 +15,9 @@ namespace {
 
 std::vector<View*> childrenOf(const View* view) {
     std::vector<View*> found;
-    for (View::ChildLink* link = view->children.next; link; link = link->next)
+    for (View::ChildLink* link = view->children.next; link; link = link->next) {
         found.insert(found.begin(), link->child);
+    }
     return found;
 }
 

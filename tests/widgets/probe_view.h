@@ -15,8 +15,9 @@ struct ProbeLog {
     void add(const std::string& name, const char* what) { calls.push_back(name + " " + what); }
     std::string joined() const {
         std::string all;
-        for (const std::string& call : calls)
+        for (const std::string& call : calls) {
             all += (all.empty() ? "" : ", ") + call;
+        }
         return all;
     }
 };
@@ -32,25 +33,29 @@ class ProbeView : public View {
     }
     bool mouseDown(ViewContext* ctx, const PointPayload* pt) override {
         log->add(name, "press");
-        if (onPress)
+        if (onPress) {
             onPress(this);
+        }
         return View::mouseDown(ctx, pt) || takesPress;
     }
     bool doubleClick(ViewContext* ctx, const PointPayload* pt, bool right) override {
         log->add(name, right ? "right double" : "double");
-        if (onDouble)
+        if (onDouble) {
             onDouble(this);
+        }
         return View::doubleClick(ctx, pt, right) || takesDouble;
     }
     bool mouseMove(ViewContext* ctx, const PointPayload* pt) override {
         log->add(name, "move");
-        if (onMove)
+        if (onMove) {
             onMove(this);
+        }
         return View::mouseMove(ctx, pt) || takesMove;
     }
     void update() override {
-        if (onUpdate)
+        if (onUpdate) {
             onUpdate(this);
+        }
         View::update();
     }
     void focusGained(ViewContext* ctx) override {

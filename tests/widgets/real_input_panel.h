@@ -98,8 +98,9 @@ class TrackedPanel final : public ModalOwner, public ControlListener {
         root->update();
     }
     ~TrackedPanel() {
-        if (root)
+        if (root) {
             root->release();
+        }
     }
     TrackedPanel(const TrackedPanel&) = delete;
     TrackedPanel& operator=(const TrackedPanel&) = delete;
@@ -112,8 +113,9 @@ class TrackedPanel final : public ModalOwner, public ControlListener {
             ScopedRetain held(open);
             open->window->pumpMessages(0);
         }
-        if (root)
+        if (root) {
             root->update();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
@@ -122,8 +124,9 @@ class TrackedPanel final : public ModalOwner, public ControlListener {
     // with the loop still running, close the panel as the editor would, so
     // that the loop ends instead of running for ever.
     void modalIdle() override {
-        if (!root)
+        if (!root) {
             return;
+        }
         {
             std::lock_guard<std::mutex> hold(lock);
             record.passes.push_back(controls());
@@ -243,10 +246,12 @@ class Driver {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         for (;;) {
             const Record seen = panel.copy();
-            if (done(seen))
+            if (done(seen)) {
                 return true;
-            if (std::chrono::steady_clock::now() > end)
+            }
+            if (std::chrono::steady_clock::now() > end) {
                 return fail("waited in vain for " + what + describe(seen));
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -259,11 +264,13 @@ class Driver {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
             const int before = panel.copy().moves;
-            if (!run("mousemove " + at(x + 1, y) + " mousemove " + at(x, y)))
+            if (!run("mousemove " + at(x + 1, y) + " mousemove " + at(x, y))) {
                 return false;
+            }
             if (waitQuietly(
-                    [&](const Record& r) { return r.moves > before && r.lastMove.x == x && r.lastMove.y == y; }))
+                    [&](const Record& r) { return r.moves > before && r.lastMove.x == x && r.lastMove.y == y; })) {
                 return true;
+            }
         }
         return fail("the window never reported the pointer at " + std::to_string(x) + ", " + std::to_string(y));
     }
@@ -272,8 +279,9 @@ class Driver {
     // until the loop ends.
     bool releaseEndsTheLoop() {
         const Record seen = panel.copy();
-        if (seen.presses.empty() || seen.presses.back().ended)
+        if (seen.presses.empty() || seen.presses.back().ended) {
             return fail("the press ended before the button was released");
+        }
         return run("mouseup 1") &&
                until("the press to end after the release", [](const Record& r) { return r.presses.back().ended; });
     }
@@ -291,8 +299,9 @@ class Driver {
     bool waitQuietly(const std::function<bool(const Record&)>& done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
         while (std::chrono::steady_clock::now() < end) {
-            if (done(panel.copy()))
+            if (done(panel.copy())) {
                 return true;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
@@ -328,8 +337,9 @@ inline std::vector<std::string> drive(TrackedPanel& panel, const Driver::Tool& x
         panel.abandoned = true;
         done = true;
     });
-    while (!done)
+    while (!done) {
         panel.idle();
+    }
     thread.join();
     return driver.problems;
 }
@@ -350,23 +360,30 @@ constexpr int knobStride = 16;
 // edge and releases there.
 inline void dragKnob(Driver& d) {
     if (!d.pointAt(knobX, knobY) || !d.run("mousedown 1") ||
-        !d.until("the knob's loop to run", [](const Record& r) { return !r.passes.empty(); }))
+        !d.until("the knob's loop to run", [](const Record& r) { return !r.passes.empty(); })) {
         return;
-    for (int up : plainSteps)
+    }
+    for (int up : plainSteps) {
         if (!d.moveTo(knobX, knobY - up) ||
             !d.until("the knob to reach " + std::to_string(up) + " pixels up", [&](const Record& r) {
                 return aboutEqual(r.passes.back().knob, TrackedPanel::knobStart + up * plainPixel);
-            }))
+            })) {
             return;
-    if (!d.run("keydown shift") || !d.until("a pass with Shift", [](const Record& r) { return r.passes.back().shift; }))
+        }
+    }
+    if (!d.run("keydown shift") ||
+        !d.until("a pass with Shift", [](const Record& r) { return r.passes.back().shift; })) {
         return;
+    }
     const int fineFrom = knobY - plainSteps[3];
     const float fineBase = TrackedPanel::knobStart + plainSteps[3] * plainPixel;
-    for (int up : fineSteps)
+    for (int up : fineSteps) {
         if (!d.moveTo(knobX, fineFrom - up) ||
             !d.until("the knob to reach " + std::to_string(up) + " pixels up with Shift",
-                     [&](const Record& r) { return aboutEqual(r.passes.back().knob, fineBase + up * finePixel); }))
+                     [&](const Record& r) { return aboutEqual(r.passes.back().knob, fineBase + up * finePixel); })) {
             return;
+        }
+    }
     d.releaseEndsTheLoop();
 }
 
@@ -381,20 +398,23 @@ inline void checkKnobDrag(const Record& r) {
     std::vector<Notice> expected = {{0, TagKnob, TrackedPanel::knobStart}};
     float before = TrackedPanel::knobStart;
     for (std::size_t i = 0; i < r.passes.size(); ++i) {
-        if (r.passes[i].knob != before)
+        if (r.passes[i].knob != before) {
             expected.push_back({static_cast<int>(i), TagKnob, r.passes[i].knob});
+        }
         before = r.passes[i].knob;
     }
     EXPECT_EQ(r.notices, expected);
 
     // Shift went down once and stayed down to the release.
     std::size_t firstFine = 0;
-    while (firstFine < r.passes.size() && !r.passes[firstFine].shift)
+    while (firstFine < r.passes.size() && !r.passes[firstFine].shift) {
         ++firstFine;
+    }
     ASSERT_GT(firstFine, 0u);
     ASSERT_LT(firstFine, r.passes.size());
-    for (std::size_t i = firstFine; i < r.passes.size(); ++i)
+    for (std::size_t i = firstFine; i < r.passes.size(); ++i) {
         ASSERT_TRUE(r.passes[i].shift) << "pass " << i;
+    }
 
     // Plainly, whole 1/64 steps, upwards only, as far as the pointer went.
     int last = 0;
@@ -435,21 +455,25 @@ inline float plainKnobAt(int y) {
 // running, and releases there.
 inline void dragKnobToTheScreenTopAndBack(Driver& d) {
     if (!d.pointAt(knobX, knobY) || !d.run("mousedown 1") ||
-        !d.until("the knob's loop to run", [](const Record& r) { return !r.passes.empty(); }))
+        !d.until("the knob's loop to run", [](const Record& r) { return !r.passes.empty(); })) {
         return;
+    }
     std::vector<int> rows;
-    for (int y = knobY - knobStride; y > d.screenTop(); y -= knobStride)
+    for (int y = knobY - knobStride; y > d.screenTop(); y -= knobStride) {
         rows.push_back(y);
+    }
     const std::vector<int> up = rows;
     rows.push_back(d.screenTop());
     rows.insert(rows.end(), up.rbegin(), up.rend());
     rows.insert(rows.end(), {knobY, knobY + knobStride});
-    for (int y : rows)
+    for (int y : rows) {
         if (!d.moveTo(knobX, y) ||
             !d.until("the knob to follow the pointer to row " + std::to_string(y), [&](const Record& r) {
                 return !r.presses.back().ended && aboutEqual(r.passes.back().knob, plainKnobAt(y));
-            }))
+            })) {
             return;
+        }
+    }
     d.releaseEndsTheLoop();
 }
 
@@ -460,14 +484,16 @@ inline void checkKnobToTheScreenTopAndBack(const Record& r) {
     ASSERT_FALSE(r.passes.empty());
     // Up to the top end and down again, without a pass going the other way.
     std::size_t top = 0;
-    while (top < r.passes.size() && r.passes[top].knob < 1.0f)
+    while (top < r.passes.size() && r.passes[top].knob < 1.0f) {
         ++top;
+    }
     ASSERT_LT(top, r.passes.size()) << "the knob never reached its top end";
     for (std::size_t i = 1; i < r.passes.size(); ++i) {
-        if (i <= top)
+        if (i <= top) {
             EXPECT_GE(r.passes[i].knob, r.passes[i - 1].knob) << "pass " << i;
-        else
+        } else {
             EXPECT_LE(r.passes[i].knob, r.passes[i - 1].knob) << "pass " << i;
+        }
     }
     EXPECT_EQ(r.presses[0].after.knob, plainKnobAt(knobY + knobStride));
 }
@@ -489,16 +515,18 @@ inline bool moveButtonPointer(Driver& d, int x, float pressed) {
 }
 
 inline void clickButton(Driver& d) {
-    if (pressButton(d))
+    if (pressButton(d)) {
         d.releaseEndsTheLoop();
+    }
 }
 
 // Leaves the window with the button held, comes back, leaves again and
 // releases outside.
 inline void releaseButtonOutside(Driver& d) {
     if (pressButton(d) && moveButtonPointer(d, outsideX, 0) && moveButtonPointer(d, buttonX, 1) &&
-        moveButtonPointer(d, outsideX, 0))
+        moveButtonPointer(d, outsideX, 0)) {
         d.releaseEndsTheLoop();
+    }
 }
 
 inline void checkButtonPress(const Record& r) {
@@ -512,9 +540,11 @@ inline void checkButtonPress(const Record& r) {
 // The look of the button over the passes, each change once.
 inline std::vector<float> buttonStates(const Record& r) {
     std::vector<float> states;
-    for (const Pass& pass : r.passes)
-        if (states.empty() || states.back() != pass.button)
+    for (const Pass& pass : r.passes) {
+        if (states.empty() || states.back() != pass.button) {
             states.push_back(pass.button);
+        }
+    }
     return states;
 }
 
@@ -537,9 +567,11 @@ constexpr float sliderClicked = 60.0f / (TrackedPanel::sliderBounds.right - Trac
 
 inline void clickSlider(Driver& d) {
     if (d.pointAt(sliderX, sliderY) && d.run("mousedown 1") &&
-        d.until("the slider to jump to the pointer",
-                [](const Record& r) { return !r.passes.empty() && aboutEqual(r.passes.back().slider, sliderClicked); }))
+        d.until("the slider to jump to the pointer", [](const Record& r) {
+            return !r.passes.empty() && aboutEqual(r.passes.back().slider, sliderClicked);
+        })) {
         d.releaseEndsTheLoop();
+    }
 }
 
 inline void checkSliderClick(const Record& r) {

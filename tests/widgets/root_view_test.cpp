@@ -24,8 +24,9 @@ class RootViewTest : public testing::Test {
         log.calls.clear();
     }
     void TearDown() override {
-        if (root)
+        if (root) {
             root->release();
+        }
     }
     int send(std::uint32_t code, int x, int y) {
         PointPayload pt = {x, y};

@@ -61,8 +61,9 @@ TEST(Slider, PlainPassesJumpAndShiftPassesMoveFinelyFromThePressPoint) {
         Slider* slider = addSlider(panel, listener, c.width, c.steps);
         slider->value = c.start;
         std::vector<HeadlessInput> states;
-        for (const auto& [dx, shift] : c.passes)
+        for (const auto& [dx, shift] : c.passes) {
             states.push_back(PanelHarness::down(20 + dx, 46, {.shift = shift}));
+        }
         states.push_back(PanelHarness::up(0, 0));
         panel.gesture(states);
         EXPECT_FLOAT_EQ(slider->getValue(), c.expected);

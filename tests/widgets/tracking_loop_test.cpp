@@ -73,16 +73,19 @@ TEST(TrackingLoop, EndsWhenThePanelGoesAwayDuringAnIdle) {
             RecordingListener listener;
             panel.root->adoptChild(kind.make(&listener));
             panel.onIdle = [&](int idle) {
-                if (idle != 3)
+                if (idle != 3) {
                     return;
-                if (ending == Ending::Closed)
+                }
+                if (ending == Ending::Closed) {
                     panel.close();
-                else
+                } else {
                     panel.window->created = false; // as the binding marks it
+                }
             };
             std::vector<HeadlessInput> states;
-            for (int i = 0; i < 8; ++i)
+            for (int i = 0; i < 8; ++i) {
                 states.push_back(PanelHarness::down(40 + i, 30 - i));
+            }
             states.push_back(PanelHarness::up(48, 22));
             panel.gesture(states);
             EXPECT_EQ(panel.idles, 3);
@@ -106,12 +109,14 @@ TEST(TrackingLoop, SurvivesThePanelBeingDestroyedUnderIt) {
         panel.root->adoptChild(control);
         control->refCount += 1; // the test's own look afterwards
         panel.onIdle = [&](int idle) {
-            if (idle == 2)
+            if (idle == 2) {
                 panel.close();
+            }
         };
         std::vector<HeadlessInput> states;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             states.push_back(PanelHarness::down(40 + i, 30));
+        }
         panel.window->setInput(states.front());
         panel.window->setTimeline(states.data() + 1, 5);
         HeadlessWindow* window = panel.window;

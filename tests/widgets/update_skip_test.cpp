@@ -123,11 +123,13 @@ TEST(UpdateSkip, AnUpdateHookDeepDownRunsOnEveryUpdate) {
     log.calls.clear();
     int updates = 0;
     probe->onUpdate = [&](ProbeView*) {
-        if (++updates == 3)
+        if (++updates == 3) {
             t.control->dirty = true;
+        }
     };
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         t.root->update();
+    }
     EXPECT_EQ(updates, 3);
     EXPECT_EQ(t.canvas->presents, (std::vector<Rect>{{60, 0, 69, 9}}));
     EXPECT_EQ(log.joined(), "");

@@ -56,8 +56,9 @@ TEST(ViewDispatch, PressesGoNewestFirstToVisibleChildren) {
         for (char name : std::string("abc")) {
             auto* kid = new ProbeView(std::string(1, name), {0, 0, 50, 50}, &log);
             kid->takesPress = std::string(c.takers).find(name) != std::string::npos;
-            if (std::string(c.hidden).find(name) != std::string::npos)
+            if (std::string(c.hidden).find(name) != std::string::npos) {
                 kid->hide();
+            }
             root->adoptChild(kid);
         }
         log.calls.clear();
@@ -253,10 +254,11 @@ TEST(ViewDispatch, TheUpdateWalkGoesOnAfterTheVisitedChildWhateverItsHookChanged
         auto* root = new ProbeView("root", {0, 0, 100, 100}, &log);
         ProbeView* kids[3] = {new ProbeView("a", {0, 0, 10, 10}, &log), new ProbeView("b", {0, 0, 10, 10}, &log),
                               new ProbeView("c", {0, 0, 10, 10}, &log)};
-        for (int i = 2; i >= 0; --i)
+        for (int i = 2; i >= 0; --i) {
             root->adoptChild(kids[i]);
+        }
         bool changed = false;
-        for (ProbeView* kid : kids)
+        for (ProbeView* kid : kids) {
             kid->onUpdate = [&, kid](ProbeView* self) {
                 log.calls.push_back(self->name);
                 if (kid == kids[1] && !changed) {
@@ -264,6 +266,7 @@ TEST(ViewDispatch, TheUpdateWalkGoesOnAfterTheVisitedChildWhateverItsHookChanged
                     c.change(root, kids, &log);
                 }
             };
+        }
         log.calls.clear();
         root->update();
         EXPECT_EQ(log.joined(), c.calls);
@@ -295,8 +298,9 @@ TEST(ViewDispatch, DoubleClicksStopAtTheFirstTakerAndLeaveTheFocus) {
     auto* b = new ProbeView("b", {0, 0, 50, 50}, &log);
     auto* c = new ProbeView("c", {0, 0, 50, 50}, &log);
     a->takesDouble = true;
-    for (View* v : {a, b, c})
+    for (View* v : {a, b, c}) {
         root->adoptChild(v);
+    }
     log.calls.clear();
     const PointPayload pt = {5, 5};
     EXPECT_TRUE(root->doubleClick(&noContext, &pt, true));

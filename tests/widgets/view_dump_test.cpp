@@ -38,8 +38,9 @@ View* plainView(Rect r) {
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string all;
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         all += line + "\n";
+    }
     return all;
 }
 
@@ -195,8 +196,9 @@ const ClassCase
 };
 
 TEST(ViewDump, EachClassWritesItsNameAndItsFields) {
-    for (const ClassCase& c : classCases)
+    for (const ClassCase& c : classCases) {
         EXPECT_EQ(lineAsChild(c.make()), c.line) << c.name;
+    }
 }
 
 TEST(ViewDump, WidgetsShowTheirPartsAsChildren) {
@@ -304,8 +306,9 @@ TEST(ViewDump, AnOpenPopupButtonSaysSo) {
 std::string fieldText(const std::string& line, const std::string& name) {
     const std::string key = "\"" + name + "\":";
     const std::size_t start = line.find(key);
-    if (start == std::string::npos)
+    if (start == std::string::npos) {
         return "";
+    }
     const std::size_t from = start + key.size();
     return line.substr(from, line.find_first_of(",}", from) - from);
 }
@@ -336,8 +339,9 @@ TEST(ViewDump, FloatsReadBackExactly) {
                             std::numeric_limits<float>::max(),
                             16777215.0f,
                             123456.789f};
-    for (float value : values)
+    for (float value : values) {
         EXPECT_EQ(bitsOf(valueAfterDump(value)), bitsOf(value)) << value;
+    }
 
     const struct {
         float value;

@@ -27,8 +27,9 @@ TEST(ViewTree, AdoptionMakesBoundsAbsoluteDownTheWholeSubtree) {
 TEST(ViewTree, DrawsOldestFirstAndSkipsHiddenChildren) {
     ProbeLog log;
     ProbeView* root = new ProbeView("root", {0, 0, 50, 50}, &log);
-    for (const char* name : {"a", "b", "c"})
+    for (const char* name : {"a", "b", "c"}) {
         root->adoptChild(new ProbeView(name, {0, 0, 50, 50}, &log));
+    }
     auto* hidden = new ProbeView("hidden", {0, 0, 50, 50}, &log);
     root->adoptChild(hidden);
     hidden->hide();
@@ -108,8 +109,9 @@ TEST(ViewTree, InvalidateGoesDownOnlyThroughViewsThatMeetTheArea) {
     auto* hidden = new ProbeView("hidden", {0, 0, 40, 40}, &log);
     left->adoptChild(leftItem);
     right->adoptChild(rightItem);
-    for (View* v : {left, right, hidden})
+    for (View* v : {left, right, hidden}) {
         root->adoptChild(v);
+    }
     hidden->hide();
     ViewContext ctx = {nullptr, nullptr};
     root->draw(&ctx);
@@ -152,17 +154,20 @@ TEST(ViewTree, UpdatePresentsExactlyWhatWasRepainted) {
         ProbeView* kids[3] = {new ProbeView("cover", {0, 0, 100, 100}, &log),
                               new ProbeView("small", {10, 10, 20, 20}, &log),
                               new ProbeView("corner", {40, 0, 50, 10}, &log)};
-        for (ProbeView* kid : kids)
+        for (ProbeView* kid : kids) {
             root->adoptChild(kid);
+        }
         root->update(); // everything is new, so the whole root is drawn
         ASSERT_FALSE(canvas->presents.empty());
-        for (const Rect& r : canvas->presents)
+        for (const Rect& r : canvas->presents) {
             EXPECT_EQ(r, (Rect{0, 0, 99, 99}));
+        }
         canvas->presents.clear();
         log.calls.clear();
 
-        for (int i : c.dirtyChildren)
+        for (int i : c.dirtyChildren) {
             kids[i]->dirty = true;
+        }
         root->update();
         EXPECT_EQ(canvas->presents, c.presents);
         EXPECT_EQ(log.joined(), c.drawn);

@@ -83,19 +83,23 @@ struct EventLog {
     // The events with the given code.
     std::vector<LoggedEvent> only(std::uint32_t code) const {
         std::vector<LoggedEvent> selected;
-        for (const LoggedEvent& event : events)
-            if (event.code == code)
+        for (const LoggedEvent& event : events) {
+            if (event.code == code) {
                 selected.push_back(event);
+            }
+        }
         return selected;
     }
     // The events other than moves, paints and activation, which real
     // platforms add around the input a test causes.
     std::vector<LoggedEvent> input() const {
         std::vector<LoggedEvent> selected;
-        for (const LoggedEvent& event : events)
+        for (const LoggedEvent& event : events) {
             if (event.code != EvMouseMove && event.code != EvPaint && event.code != EvActivate &&
-                event.code != EvResize)
+                event.code != EvResize) {
                 selected.push_back(event);
+            }
+        }
         return selected;
     }
 };

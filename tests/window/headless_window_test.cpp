@@ -56,8 +56,9 @@ TEST_F(HeadlessWindowTest, DoubleClickNotTakenIsFollowedByThePress) {
             PointPayload point{12, 34};
             EXPECT_EQ(window.inject(c.twice, &point), answer);
             std::vector<LoggedEvent> expected = {pointEvent(c.twice, 12, 34)};
-            if (answer == 0)
+            if (answer == 0) {
                 expected.push_back(pointEvent(c.press, 12, 34));
+            }
             EXPECT_EQ(log.events, expected) << "code " << c.twice << " answer " << answer;
         }
     }
@@ -122,8 +123,9 @@ TEST_F(HeadlessWindowTest, TimelineDrivesATrackingLoop) {
     std::vector<bool> seenShift;
     for (int pass = 0; pass < 10; ++pass) {
         window.updateKeyState();
-        if (!window.keys.leftButton)
+        if (!window.keys.leftButton) {
             break;
+        }
         int cursor[2];
         window.getCursorPos(cursor);
         seenY.push_back(cursor[1]);

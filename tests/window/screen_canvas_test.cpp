@@ -30,8 +30,9 @@ TEST(ScreenCanvas, RefusesDrawingUntilEnabled) {
     EXPECT_EQ(canvas.beginDraw(), 1);
     canvas.putPixel(0, 0, 0xFF00FF00);
     canvas.endDraw();
-    for (int i = 0; i < Width * Height; ++i)
+    for (int i = 0; i < Width * Height; ++i) {
         ASSERT_EQ(canvas.bits[i], 0x11111111u) << i;
+    }
 }
 
 TEST(ScreenCanvas, RowsAreStoredBottomUp) {
@@ -94,8 +95,9 @@ TEST(ScreenCanvas, ResizeDiscardsTheContentsEvenAtTheSameSize) {
     canvas.resize(Width, Height);
     // Drawing state ended with the old memory.
     canvas.putPixel(0, 0, 0xFF00FF00);
-    for (int i = 0; i < Width * Height; ++i)
+    for (int i = 0; i < Width * Height; ++i) {
         ASSERT_EQ(canvas.bits[i], 0u) << i;
+    }
     canvas.resize(3, 2);
     EXPECT_EQ(canvas.width, 3);
     EXPECT_EQ(canvas.height, 2);

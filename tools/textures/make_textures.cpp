@@ -33,7 +33,9 @@ class Picture {
 
     // The same with a brightness that varies over the shape.
     template <typename Brightness, typename Inside>
-    void add(Brightness brightness, Inside inside) requires(!std::is_arithmetic_v<Brightness>) {
+    void add(Brightness brightness, Inside inside)
+        requires(!std::is_arithmetic_v<Brightness>)
+    {
         constexpr int n = 8;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
@@ -42,8 +44,9 @@ class Picture {
                     for (int sx = 0; sx < n; ++sx) {
                         const float px = x + (sx + 0.5f) / n;
                         const float py = y + (sy + 0.5f) / n;
-                        if (inside(px, py))
+                        if (inside(px, py)) {
                             sum += brightness(px, py);
+                        }
                     }
                 }
                 const float v = sum / (n * n);
@@ -83,10 +86,12 @@ struct Stroke {
     std::vector<float> points; // x0, y0, x1, y1, ...
     float half;
     bool operator()(float x, float y) const {
-        for (size_t i = 0; i + 3 < points.size(); i += 2)
+        for (size_t i = 0; i + 3 < points.size(); i += 2) {
             if (segmentDistance(x, y, points[i], points[i + 1], points[i + 2], points[i + 3]) <=
-                half)
+                half) {
                 return true;
+            }
+        }
         return false;
     }
 };
@@ -122,8 +127,9 @@ Picture wideTexture() {
             for (float x = a; x <= b + 0.01f; x += 0.5f) {
                 const float phase = 2.0f * pi * (x - cx) / period;
                 float y = std::sin(phase);
-                if (side == 1)
+                if (side == 1) {
                     y = std::tanh(3.0f * y) / std::tanh(3.0f); // a square wave, rounded
+                }
                 stroke.points.insert(stroke.points.end(), {x, cy - amplitude * y});
             }
             p.add(100.0f * fade, stroke);
@@ -188,8 +194,9 @@ std::vector<unsigned char> encode(const Picture& picture) {
 // behind the JFIF header, which must stay first. False when it does not fit.
 bool padToLength(std::vector<unsigned char>& jpeg, size_t length) {
     const size_t app0End = 4 + (jpeg[4] << 8 | jpeg[5]);
-    if (jpeg.size() + 4 > length)
+    if (jpeg.size() + 4 > length) {
         return jpeg.size() == length;
+    }
     const size_t segment = length - jpeg.size();
     const char text[] = "vorn panel texture";
     std::vector<unsigned char> com(segment, ' ');
@@ -197,8 +204,9 @@ bool padToLength(std::vector<unsigned char>& jpeg, size_t length) {
     com[1] = 0xFE;
     com[2] = static_cast<unsigned char>((segment - 2) >> 8);
     com[3] = static_cast<unsigned char>((segment - 2) & 0xFF);
-    for (size_t i = 0; text[i] && 4 + i < segment; ++i)
+    for (size_t i = 0; text[i] && 4 + i < segment; ++i) {
         com[4 + i] = static_cast<unsigned char>(text[i]);
+    }
     jpeg.insert(jpeg.begin() + static_cast<long>(app0End), com.begin(), com.end());
     return true;
 }
@@ -215,8 +223,9 @@ void writeArray(FILE* out, const char* name, const char* block,
     std::fprintf(out, "const unsigned char %s[%s] = {\n", name, block);
     for (size_t i = 0; i < bytes.size(); i += 16) {
         std::fprintf(out, "   ");
-        for (size_t j = i; j < bytes.size() && j < i + 16; ++j)
+        for (size_t j = i; j < bytes.size() && j < i + 16; ++j) {
             std::fprintf(out, " 0x%02X,", bytes[j]);
+        }
         std::fprintf(out, "\n");
     }
     std::fprintf(out, "};\n");

@@ -22,11 +22,13 @@ constexpr std::size_t heightOffset = 22;
 constexpr std::size_t depthOffset = 28;
 
 long headerField(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
-    if (bytes.size() < at + size)
+    if (bytes.size() < at + size) {
         return 0;
+    }
     unsigned long value = 0;
-    for (int i = size - 1; i >= 0; --i)
+    for (int i = size - 1; i >= 0; --i) {
         value = value << 8 | bytes[at + i];
+    }
     return size == 4 ? static_cast<long>(static_cast<std::int32_t>(value))
                      : static_cast<long>(value);
 }
@@ -54,8 +56,9 @@ std::string describeError(int code, const std::vector<unsigned char>& bytes) {
     case 3:
         return "ends before its pixel data";
     case 4:
-        if (!readableDepth(bits))
+        if (!readableDepth(bits)) {
             return depthText(bits) + " is a depth the reader does not read (1, 4, 8, 24 or 32)";
+        }
         return "its header describes a " + std::to_string(headerField(bytes, widthOffset, 4)) +
                " x " + std::to_string(headerField(bytes, heightOffset, 4)) + " picture at " +
                depthText(bits) + ", more than the pixel data holds";

@@ -32,8 +32,9 @@ const char* const sampleLines[] = {
 
 std::string glyphRange(int first, int last) {
     std::string s;
-    for (int c = first; c <= last; ++c)
+    for (int c = first; c <= last; ++c) {
         s += static_cast<char>(c);
+    }
     return s;
 }
 
@@ -60,10 +61,12 @@ int drawBlock(Canvas& canvas, int y, const Font* font, Color background, Color i
 
 void enlarge(const Image& source, Image& target, int scale) {
     target.create(source.width * scale, source.height * scale);
-    for (int y = 0; y < target.height; ++y)
-        for (int x = 0; x < target.width; ++x)
+    for (int y = 0; y < target.height; ++y) {
+        for (int x = 0; x < target.width; ++x) {
             target.pixels[y * target.width + x] =
                 source.pixels[(y / scale) * source.width + x / scale];
+        }
+    }
 }
 
 } // namespace
@@ -81,12 +84,14 @@ int runFontsCommand(int argc, char** argv) {
 
     // Measure, then draw: the sheet's height follows the fonts.
     int height = 0;
-    for (const Font* font : {&defaultFont, &smallFont})
+    for (const Font* font : {&defaultFont, &smallFont}) {
         height += 2 * (2 * margin + linesPerBlock * (fontHeight(font) + lineGap));
+    }
     Image sheet(sheetWidth, height);
     MemoryCanvas canvas(sheet.width, sheet.height, sheet.pixels);
-    if (canvas.beginDraw() != 0)
+    if (canvas.beginDraw() != 0) {
         return 1;
+    }
     int y = 0;
     for (const Font* font : {&defaultFont, &smallFont}) {
         y = drawBlock(canvas, y, font, panel, lightText);
@@ -95,8 +100,9 @@ int runFontsCommand(int argc, char** argv) {
     canvas.endDraw();
 
     Image enlarged;
-    if (scale > 1)
+    if (scale > 1) {
         enlarge(sheet, enlarged, scale);
+    }
     if (!writePng(argv[0], scale > 1 ? enlarged : sheet, false)) {
         std::fprintf(stderr, "%s: cannot write the file\n", argv[0]);
         return 1;

@@ -24,8 +24,9 @@ const ToolCommand toolCommands[] = {
 };
 
 void printUsage(std::FILE* to) {
-    for (const ToolCommand& command : toolCommands)
+    for (const ToolCommand& command : toolCommands) {
         std::fprintf(to, "  vorn-tool %s\n", command.usage);
+    }
 }
 
 int runHelpCommand(int, char**) {
@@ -42,9 +43,11 @@ int runVersionCommand(int, char**) {
 
 int main(int argc, char** argv) {
     if (argc >= 2) {
-        for (const ToolCommand& command : toolCommands)
-            if (std::strcmp(argv[1], command.name) == 0)
+        for (const ToolCommand& command : toolCommands) {
+            if (std::strcmp(argv[1], command.name) == 0) {
                 return command.run(argc - 2, argv + 2);
+            }
+        }
     }
     std::fprintf(stderr, "usage:\n");
     printUsage(stderr);

@@ -13,8 +13,9 @@ namespace {
 bool writeRows(std::FILE* file, int width, int height, bool withAlpha,
                std::vector<png_bytep>& rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
+    if (!png) {
         return false;
+    }
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -34,8 +35,9 @@ bool writeRows(std::FILE* file, int width, int height, bool withAlpha,
 } // namespace
 
 bool writePng(const char* path, const Image& image, bool withAlpha) {
-    if (!image.pixels || image.width < 1 || image.height < 1)
+    if (!image.pixels || image.width < 1 || image.height < 1) {
         return false;
+    }
     const int channels = withAlpha ? 4 : 3;
     const std::size_t rowSize = static_cast<std::size_t>(image.width) * channels;
     std::vector<png_byte> bytes(rowSize * image.height);
@@ -49,13 +51,15 @@ bool writePng(const char* path, const Image& image, bool withAlpha) {
             *out++ = static_cast<png_byte>(p >> 16);
             *out++ = static_cast<png_byte>(p >> 8);
             *out++ = static_cast<png_byte>(p);
-            if (withAlpha)
+            if (withAlpha) {
                 *out++ = static_cast<png_byte>(p >> 24);
+            }
         }
     }
     std::FILE* file = std::fopen(path, "wb");
-    if (!file)
+    if (!file) {
         return false;
+    }
     bool written = writeRows(file, image.width, image.height, withAlpha, rows);
     return std::fclose(file) == 0 && written;
 }

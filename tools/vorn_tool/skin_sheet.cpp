@@ -43,10 +43,12 @@ std::string labelFor(const View& view, int scale) {
     const Image& image = view.entry->image;
     std::string label = std::string(view.entry->name) + "  " + std::to_string(image.width) + " x " +
                         std::to_string(image.height);
-    if (view.blended)
+    if (view.blended) {
         label += ", alpha";
-    if (scale > 1)
+    }
+    if (scale > 1) {
         label += ", " + std::to_string(scale) + "x";
+    }
     return label;
 }
 
@@ -81,20 +83,23 @@ std::vector<Placed> layOut(const std::vector<View>& views, int& height) {
 void drawChecker(Canvas& canvas, int x0, int y0, int width, int height) {
     const Color light = grey(0.62f).toColor();
     const Color dark = grey(0.38f).toColor();
-    for (int y = 0; y < height; y += checkerSide)
+    for (int y = 0; y < height; y += checkerSide) {
         for (int x = 0; x < width; x += checkerSide) {
             const bool odd = ((x / checkerSide) + (y / checkerSide)) % 2 != 0;
             canvas.fillRect(x0 + x, y0 + y, x0 + std::min(x + checkerSide, width) - 1,
                             y0 + std::min(y + checkerSide, height) - 1, odd ? dark : light);
         }
+    }
 }
 
 void enlarge(const Image& source, Image& target, int scale) {
     target.create(source.width * scale, source.height * scale);
-    for (int y = 0; y < target.height; ++y)
-        for (int x = 0; x < target.width; ++x)
+    for (int y = 0; y < target.height; ++y) {
+        for (int x = 0; x < target.width; ++x) {
             target.pixels[static_cast<std::size_t>(y) * target.width + x] =
                 source.pixels[static_cast<std::size_t>(y / scale) * source.width + x / scale];
+        }
+    }
 }
 
 void drawPlaced(Canvas& canvas, const Placed& at) {
@@ -102,8 +107,9 @@ void drawPlaced(Canvas& canvas, const Placed& at) {
     drawText(canvas, at.x, at.y, sheetWidth, at.y + labelHeight(), label.c_str(), &smallFont, 0,
              grey(0.85f).toColor());
     Image enlarged;
-    if (at.scale > 1)
+    if (at.scale > 1) {
         enlarge(at.view.entry->image, enlarged, at.scale);
+    }
     const Image& shown = at.scale > 1 ? enlarged : at.view.entry->image;
     const int top = at.y + labelHeight();
     // A frame, since an image may have the sheet's own grey at its edges.
@@ -115,8 +121,9 @@ void drawPlaced(Canvas& canvas, const Placed& at) {
     }
     canvas.copyPixels(at.x, top, at.x + shown.width - 1, top + shown.height - 1, shown.pixels,
                       shown.width, shown.height, 0, 0);
-    if (at.view.blended)
+    if (at.view.blended) {
         canvas.popOp();
+    }
 }
 
 } // namespace
@@ -131,17 +138,20 @@ void drawSkinSheet(const SkinEntry* entries, int count, Image& sheet) {
     std::vector<View> views;
     for (int i = 0; i < count; ++i) {
         views.push_back({&entries[i], false});
-        if (carriesMask(entries[i].image))
+        if (carriesMask(entries[i].image)) {
             views.push_back({&entries[i], true});
+        }
     }
     int height = 0;
     const std::vector<Placed> placed = layOut(views, height);
     sheet.create(sheetWidth, height);
     MemoryCanvas canvas(sheet.width, sheet.height, sheet.pixels);
-    if (canvas.beginDraw() != 0)
+    if (canvas.beginDraw() != 0) {
         return;
+    }
     canvas.fillRect(0, 0, sheet.width - 1, sheet.height - 1, grey(0.15f).toColor());
-    for (const Placed& at : placed)
+    for (const Placed& at : placed) {
         drawPlaced(canvas, at);
+    }
     canvas.endDraw();
 }

@@ -46,7 +46,8 @@ inline void initHeadlessParent(HeadlessParent& parent, int width, int height) {
 // The caller vouches that sizeof(HeadlessParent) bytes there can be read.
 inline HeadlessParent* headlessParentAt(void* address) {
     auto* parent = static_cast<HeadlessParent*>(address);
-    if (!parent || std::memcmp(parent->signature, HeadlessSignature, sizeof HeadlessSignature))
+    if (!parent || std::memcmp(parent->signature, HeadlessSignature, sizeof HeadlessSignature)) {
         return nullptr;
+    }
     return parent;
 }

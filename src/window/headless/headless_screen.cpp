@@ -10,24 +10,29 @@ HeadlessScreen::HeadlessScreen(HeadlessWindow* window, int width, int height)
     this->width = buffer.empty() ? 0 : width;
     this->height = buffer.empty() ? 0 : height;
     bits = buffer.empty() ? nullptr : buffer.data();
-    if (window)
+    if (window) {
         window->attachScreen(this);
+    }
 }
 
 HeadlessScreen::~HeadlessScreen() {
-    if (window)
+    if (window) {
         window->detachScreen(this);
+    }
 }
 
 void HeadlessScreen::present(int x0, int y0, int x1, int y1) {
-    if (window)
+    if (window) {
         window->recordPresent({x0, y0, x1, y1});
+    }
 }
 
 ScreenSurface* createHeadlessSurface(NativeHandle* native, int width, int height) {
-    if (!native)
+    if (!native) {
         return new HeadlessScreen(nullptr, width, height);
-    if (native->kind == NativeHeadless)
+    }
+    if (native->kind == NativeHeadless) {
         return new HeadlessScreen(static_cast<HeadlessWindow*>(native->window), width, height);
+    }
     return nullptr;
 }

@@ -26,16 +26,19 @@ HeadlessWindow::HeadlessWindow(HeadlessParent* parent, const char* name, void* u
                                int height, WindowEventHandler handler)
     : Window(name, userData, width, height, handler), parent(parent) {
     isChild = parent != nullptr;
-    if (parent)
+    if (parent) {
         parent->window = this;
+    }
     created = true;
 }
 
 HeadlessWindow::~HeadlessWindow() {
-    if (created)
+    if (created) {
         sendEvent(EvDestroy, nullptr);
-    if (screen)
+    }
+    if (screen) {
         screen->detachWindow();
+    }
     if (parent && parent->window == this) {
         parent->window = nullptr;
         parent->dumpViews = nullptr;
@@ -45,8 +48,9 @@ HeadlessWindow::~HeadlessWindow() {
 }
 
 void HeadlessWindow::publishViewDump(HeadlessViewDump dump) {
-    if (parent && parent->window == this)
+    if (parent && parent->window == this) {
         parent->dumpViews = dump;
+    }
 }
 
 void HeadlessWindow::noteAccessibleChange(AccessibleChange change, std::int32_t id) {
@@ -77,8 +81,9 @@ int HeadlessWindow::pumpMessages(int code) {
 
 void HeadlessWindow::sleep(float) {
     ++steps;
-    if (nextStep < timeline.size())
+    if (nextStep < timeline.size()) {
         current = timeline[nextStep++];
+    }
 }
 
 void HeadlessWindow::getCursorPos(int xy[2]) {
@@ -134,24 +139,26 @@ int HeadlessWindow::inject(std::uint32_t code, void* payload) {
     }
     if (code == EvPaint) {
         const auto* area = static_cast<const RectPayload*>(payload);
-        if (area->right <= area->left || area->bottom <= area->top)
+        if (area->right <= area->left || area->bottom <= area->top) {
             return 0;
+        }
     }
     return sendEvent(code, payload);
 }
 
 void HeadlessWindow::post(std::uint32_t code, void* payload) {
     PostedEvent event = {code, false, {}, 0.0f};
-    if (takesValue(code))
+    if (takesValue(code)) {
         event.values[0] = static_cast<std::int32_t>(payloadValue(payload));
-    else if (code == EvWheel)
+    } else if (code == EvWheel) {
         event.delta = *static_cast<const float*>(payload);
-    else if (code == EvPaint)
+    } else if (code == EvPaint) {
         std::memcpy(event.values, payload, sizeof(RectPayload));
-    else if (code == EvResize)
+    } else if (code == EvResize) {
         std::memcpy(event.values, payload, sizeof(SizePayload));
-    else if (isPointerEvent(code))
+    } else if (isPointerEvent(code)) {
         std::memcpy(event.values, payload, sizeof(PointPayload));
+    }
     queue.push_back(event);
 }
 
@@ -160,12 +167,15 @@ void HeadlessWindow::postQuit(int exitCode) {
 }
 
 int HeadlessWindow::deliver(PostedEvent& event) {
-    if (takesValue(event.code))
+    if (takesValue(event.code)) {
         return inject(event.code, valuePayload(static_cast<std::uint32_t>(event.values[0])));
-    if (event.code == EvWheel)
+    }
+    if (event.code == EvWheel) {
         return inject(event.code, &event.delta);
-    if (event.code == EvDestroy)
+    }
+    if (event.code == EvDestroy) {
         return inject(event.code, nullptr);
+    }
     return inject(event.code, event.values);
 }
 
@@ -191,8 +201,9 @@ int HeadlessWindow::presentedCount() {
 }
 
 PresentedRect HeadlessWindow::presented(int index) {
-    if (index < 0 || index >= presentedCount())
+    if (index < 0 || index >= presentedCount()) {
         return {0, 0, -1, -1};
+    }
     return presents[static_cast<std::size_t>(index)];
 }
 
@@ -201,25 +212,29 @@ void HeadlessWindow::clearPresented() {
 }
 
 bool HeadlessWindow::readScreen(std::uint32_t* pixels, int width, int height) {
-    if (!screen || screen->width != width || screen->height != height)
+    if (!screen || screen->width != width || screen->height != height) {
         return false;
+    }
     // The buffer is bottom-up: image row y is memory row height - 1 - y.
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
         std::memcpy(pixels + static_cast<std::size_t>(y) * width,
                     screen->bits + static_cast<std::size_t>(height - 1 - y) * width,
                     static_cast<std::size_t>(width) * sizeof *pixels);
+    }
     return true;
 }
 
 void HeadlessWindow::attachScreen(HeadlessScreen* newScreen) {
-    if (screen && screen != newScreen)
+    if (screen && screen != newScreen) {
         screen->detachWindow();
+    }
     screen = newScreen;
 }
 
 void HeadlessWindow::detachScreen(HeadlessScreen* oldScreen) {
-    if (screen == oldScreen)
+    if (screen == oldScreen) {
         screen = nullptr;
+    }
 }
 
 void HeadlessWindow::recordPresent(const PresentedRect& area) {

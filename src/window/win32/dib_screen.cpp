@@ -19,14 +19,16 @@ DibScreen::DibScreen(HWND hwnd, int width, int height) : hwnd(hwnd) {
 }
 
 DibScreen::~DibScreen() {
-    if (bitmap)
+    if (bitmap) {
         DeleteObject(bitmap);
+    }
 }
 
 void DibScreen::present(int x0, int y0, int x1, int y1) {
     // Without a window GetDC would hand out the whole screen.
-    if (!hwnd || !bitmap)
+    if (!hwnd || !bitmap) {
         return;
+    }
     HDC windowContext = GetDC(hwnd);
     HDC memoryContext = CreateCompatibleDC(windowContext);
     HGDIOBJ previous = SelectObject(memoryContext, bitmap);

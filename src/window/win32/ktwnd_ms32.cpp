@@ -88,8 +88,9 @@ MS32::MS32(HINSTANCE instance, HWND parent, const char* name, void* userData, in
 
 MS32::~MS32() {
     dropAccessible();
-    if (created)
+    if (created) {
         DestroyWindow(hwnd);
+    }
     isOpen = false;
     created = false;
 }
@@ -100,8 +101,9 @@ bool MS32::hasParent() const {
 
 LRESULT CALLBACK MS32::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* window = reinterpret_cast<MS32*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!window)
+    if (!window) {
         return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
     return window->handleMessage(message, wParam, lParam);
 }
 
@@ -119,8 +121,9 @@ LRESULT MS32::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         created = false;
         break;
     case WM_ACTIVATE:
-        if (handler && sendEvent(EvActivate, valuePayload(LOWORD(wParam) & 1)) != 0)
+        if (handler && sendEvent(EvActivate, valuePayload(LOWORD(wParam) & 1)) != 0) {
             return 0;
+        }
         break;
     case WM_SIZE: {
         SizePayload size{static_cast<std::int32_t>(LOWORD(lParam)),
@@ -142,12 +145,14 @@ LRESULT MS32::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         isOpen = false;
         break;
     case WM_SYSCOMMAND:
-        if (wParam == CloseCommand)
+        if (wParam == CloseCommand) {
             isOpen = false;
+        }
         break;
     case WM_KEYDOWN:
-        if (lParam & KeyWasDown)
+        if (lParam & KeyWasDown) {
             break;
+        }
         sendEvent(EvKeyDown, valuePayload(wParam & 0xFFFF));
         return 0;
     case WM_KEYUP:
@@ -184,9 +189,11 @@ LRESULT MS32::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         sendPointer(EvRightDouble, x, y);
         return 0;
     case WM_GETOBJECT:
-        if (static_cast<LONG>(lParam) == OBJID_CLIENT && accessibleTree)
-            if (const LRESULT answer = answerAccessible(wParam))
+        if (static_cast<LONG>(lParam) == OBJID_CLIENT && accessibleTree) {
+            if (const LRESULT answer = answerAccessible(wParam)) {
                 return answer;
+            }
+        }
         break;
     case WM_MOUSEWHEEL: {
         float delta = static_cast<float>(static_cast<short>(HIWORD(wParam)) / 120.0);
@@ -200,12 +207,15 @@ LRESULT MS32::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT MS32::answerAccessible(WPARAM wParam) {
-    if (!ole)
+    if (!ole) {
         ole = std::make_unique<OleAccess>();
-    if (!ole->usable())
+    }
+    if (!ole->usable()) {
         return 0;
-    if (!accessible)
+    }
+    if (!accessible) {
         accessible = new PanelAccessible(this, hwnd, ole.get());
+    }
     const LRESULT answer = ole->lresultFromObject(__uuidof(IAccessible), wParam,
                                                   static_cast<IAccessible*>(accessible));
     return answer > 0 ? answer : 0;
@@ -224,8 +234,9 @@ void MS32::dropAccessible() {
 }
 
 void MS32::noteAccessibleChange(AccessibleChange change, std::int32_t id) {
-    if (!created)
+    if (!created) {
         return;
+    }
     DWORD event = 0;
     switch (change) {
     case AccChangeValue:

@@ -22,8 +22,9 @@ OleAccess::OleAccess()
     resolve(ole32, "CoDisconnectObject", coDisconnectObjectFn);
     resolve(oleaut32, "SysAllocStringLen", sysAllocStringLenFn);
     if (!lresultFromObjectFn || !accessibleObjectFromWindowFn || !coInitializeExFn ||
-        !coUninitializeFn || !coDisconnectObjectFn || !sysAllocStringLenFn)
+        !coUninitializeFn || !coDisconnectObjectFn || !sysAllocStringLenFn) {
         return;
+    }
     // S_FALSE: the host had joined already; each success is one membership
     // to give back. RPC_E_CHANGED_MODE: the thread is multithreaded.
     const HRESULT joined = coInitializeExFn(nullptr, COINIT_APARTMENTTHREADED);
@@ -32,11 +33,14 @@ OleAccess::OleAccess()
 }
 
 OleAccess::~OleAccess() {
-    if (joinedApartment)
+    if (joinedApartment) {
         coUninitializeFn();
-    for (HMODULE library : {oleaut32, ole32, oleacc})
-        if (library)
+    }
+    for (HMODULE library : {oleaut32, ole32, oleacc}) {
+        if (library) {
             FreeLibrary(library);
+        }
+    }
 }
 
 LRESULT OleAccess::lresultFromObject(REFIID iid, WPARAM wParam, IUnknown* object) const {

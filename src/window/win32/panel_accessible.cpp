@@ -41,9 +41,11 @@ LONG platformStates(std::uint32_t states) {
         {AccStateReadOnly, STATE_SYSTEM_READONLY},
     };
     LONG result = 0;
-    for (const Pair& pair : pairs)
-        if (states & pair.ours)
+    for (const Pair& pair : pairs) {
+        if (states & pair.ours) {
             result |= pair.theirs;
+        }
+    }
     return result;
 }
 
@@ -86,8 +88,9 @@ AccessibleTree* PanelAccessible::tree() const {
 }
 
 HRESULT PanelAccessible::QueryInterface(REFIID iid, void** out) {
-    if (!out)
+    if (!out) {
         return E_POINTER;
+    }
     if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
         *out = static_cast<IAccessible*>(this);
     } else if (iid == __uuidof(IEnumVARIANT)) {
@@ -106,14 +109,16 @@ ULONG PanelAccessible::AddRef() {
 
 ULONG PanelAccessible::Release() {
     const LONG left = InterlockedDecrement(&references);
-    if (left == 0)
+    if (left == 0) {
         delete this;
+    }
     return static_cast<ULONG>(left);
 }
 
 HRESULT PanelAccessible::GetTypeInfoCount(UINT* count) {
-    if (!count)
+    if (!count) {
         return E_POINTER;
+    }
     *count = 0;
     return S_OK;
 }
@@ -133,14 +138,17 @@ HRESULT PanelAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT
 
 HRESULT PanelAccessible::lookUp(const VARIANT& child, AccessibleItem& item, bool& self) const {
     AccessibleTree* panel = tree();
-    if (!panel)
+    if (!panel) {
         return CO_E_OBJNOTCONNECTED;
+    }
     LONG id = 0;
-    if (!childId(child, id))
+    if (!childId(child, id)) {
         return E_INVALIDARG;
+    }
     self = id == CHILDID_SELF;
-    if (self)
+    if (self) {
         return S_OK;
+    }
     for (const AccessibleItem& candidate : panel->items()) {
         if (candidate.id == id) {
             item = candidate;
@@ -159,48 +167,57 @@ HRESULT PanelAccessible::textResult(const AccessibleText& text, BSTR* out) const
 }
 
 HRESULT PanelAccessible::get_accParent(IDispatch** parent) {
-    if (!parent)
+    if (!parent) {
         return E_POINTER;
+    }
     *parent = nullptr;
-    if (!tree())
+    if (!tree()) {
         return CO_E_OBJNOTCONNECTED;
+    }
     return ole->windowObject(hwnd, parent);
 }
 
 HRESULT PanelAccessible::get_accChildCount(LONG* count) {
-    if (!count)
+    if (!count) {
         return E_POINTER;
+    }
     AccessibleTree* panel = tree();
-    if (!panel)
+    if (!panel) {
         return CO_E_OBJNOTCONNECTED;
+    }
     *count = static_cast<LONG>(panel->items().size());
     return S_OK;
 }
 
 // The children are simple elements: they have no object of their own.
 HRESULT PanelAccessible::get_accChild(VARIANT child, IDispatch** out) {
-    if (!out)
+    if (!out) {
         return E_POINTER;
+    }
     *out = nullptr;
     AccessibleItem item = {};
     bool self = false;
     const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found))
+    if (FAILED(found)) {
         return found;
-    if (self)
+    }
+    if (self) {
         return QueryInterface(__uuidof(IDispatch), reinterpret_cast<void**>(out));
+    }
     return S_FALSE;
 }
 
 HRESULT PanelAccessible::get_accName(VARIANT child, BSTR* name) {
-    if (!name)
+    if (!name) {
         return E_POINTER;
+    }
     *name = nullptr;
     AccessibleItem item = {};
     bool self = false;
     const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found))
+    if (FAILED(found)) {
         return found;
+    }
     if (self) {
         AccessibleText text;
         std::snprintf(text.chars, sizeof text.chars, "%s", panelName);
@@ -211,110 +228,129 @@ HRESULT PanelAccessible::get_accName(VARIANT child, BSTR* name) {
 
 // Values belong to what can hold one; the rest have none to give.
 HRESULT PanelAccessible::get_accValue(VARIANT child, BSTR* value) {
-    if (!value)
+    if (!value) {
         return E_POINTER;
+    }
     *value = nullptr;
     AccessibleItem item = {};
     bool self = false;
     const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found))
+    if (FAILED(found)) {
         return found;
+    }
     const bool holdsValue = !self && (item.role == AccRoleSlider || item.role == AccRoleComboBox ||
                                       item.role == AccRoleCheckButton);
-    if (!holdsValue)
+    if (!holdsValue) {
         return DISP_E_MEMBERNOTFOUND;
+    }
     return textResult(tree()->value(item.id), value);
 }
 
 HRESULT PanelAccessible::get_accDescription(VARIANT, BSTR* description) {
-    if (!description)
+    if (!description) {
         return E_POINTER;
+    }
     *description = nullptr;
     return tree() ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
 }
 
 HRESULT PanelAccessible::get_accRole(VARIANT child, VARIANT* role) {
-    if (!role)
+    if (!role) {
         return E_POINTER;
+    }
     setEmpty(role);
     AccessibleItem item = {};
     bool self = false;
     const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found))
+    if (FAILED(found)) {
         return found;
+    }
     setInteger(role, self ? ROLE_SYSTEM_CLIENT : platformRole(item.role));
     return S_OK;
 }
 
 HRESULT PanelAccessible::get_accState(VARIANT child, VARIANT* state) {
-    if (!state)
+    if (!state) {
         return E_POINTER;
+    }
     setEmpty(state);
     AccessibleItem item = {};
     bool self = false;
     const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found))
+    if (FAILED(found)) {
         return found;
+    }
     setInteger(state, self ? 0 : platformStates(item.states));
     return S_OK;
 }
 
 HRESULT PanelAccessible::get_accHelp(VARIANT, BSTR* help) {
-    if (!help)
+    if (!help) {
         return E_POINTER;
+    }
     *help = nullptr;
     return tree() ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
 }
 
 HRESULT PanelAccessible::get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) {
-    if (!file || !topic)
+    if (!file || !topic) {
         return E_POINTER;
+    }
     *file = nullptr;
     *topic = 0;
     return tree() ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
 }
 
 HRESULT PanelAccessible::get_accKeyboardShortcut(VARIANT, BSTR* shortcut) {
-    if (!shortcut)
+    if (!shortcut) {
         return E_POINTER;
+    }
     *shortcut = nullptr;
     return tree() ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
 }
 
 // The panel takes no keys, so only the window as a whole can hold the focus.
 HRESULT PanelAccessible::get_accFocus(VARIANT* focused) {
-    if (!focused)
+    if (!focused) {
         return E_POINTER;
+    }
     setEmpty(focused);
-    if (!tree())
+    if (!tree()) {
         return CO_E_OBJNOTCONNECTED;
-    if (GetFocus() != hwnd)
+    }
+    if (GetFocus() != hwnd) {
         return S_FALSE;
+    }
     setInteger(focused, CHILDID_SELF);
     return S_OK;
 }
 
 HRESULT PanelAccessible::get_accSelection(VARIANT* selected) {
-    if (!selected)
+    if (!selected) {
         return E_POINTER;
+    }
     setEmpty(selected);
     return tree() ? S_FALSE : CO_E_OBJNOTCONNECTED;
 }
 
 HRESULT PanelAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
-    if (!action)
+    if (!action) {
         return E_POINTER;
+    }
     *action = nullptr;
     AccessibleItem item = {};
     bool self = false;
     const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found))
+    if (FAILED(found)) {
         return found;
-    if (self)
+    }
+    if (self) {
         return DISP_E_MEMBERNOTFOUND;
+    }
     const AccessibleText text = tree()->actionName(item.id);
-    if (!text.chars[0])
+    if (!text.chars[0]) {
         return DISP_E_MEMBERNOTFOUND;
+    }
     return textResult(text, action);
 }
 
@@ -325,17 +361,20 @@ HRESULT PanelAccessible::accSelect(LONG, VARIANT) {
 
 HRESULT PanelAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
                                      VARIANT child) {
-    if (!left || !top || !width || !height)
+    if (!left || !top || !width || !height) {
         return E_POINTER;
+    }
     *left = *top = *width = *height = 0;
     AccessibleItem item = {};
     bool self = false;
     const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found))
+    if (FAILED(found)) {
         return found;
+    }
     RECT area = {item.bounds.left, item.bounds.top, item.bounds.right, item.bounds.bottom};
-    if (self)
+    if (self) {
         GetClientRect(hwnd, &area);
+    }
     POINT corner = {area.left, area.top};
     ClientToScreen(hwnd, &corner);
     *left = corner.x;
@@ -348,63 +387,77 @@ HRESULT PanelAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* h
 // Siblings follow the drawing order; the panel's first and last children
 // are its ends. Spatial directions are not offered.
 HRESULT PanelAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
-    if (!end)
+    if (!end) {
         return E_POINTER;
+    }
     setEmpty(end);
     AccessibleItem item = {};
     bool self = false;
     const HRESULT found = lookUp(start, item, self);
-    if (FAILED(found))
+    if (FAILED(found)) {
         return found;
+    }
     const std::vector<AccessibleItem> items = tree()->items();
     std::size_t at = items.size();
-    for (std::size_t i = 0; i < items.size() && !self; ++i)
-        if (items[i].id == item.id)
+    for (std::size_t i = 0; i < items.size() && !self; ++i) {
+        if (items[i].id == item.id) {
             at = i;
+        }
+    }
     std::size_t next = items.size();
     switch (direction) {
     case NAVDIR_FIRSTCHILD:
     case NAVDIR_LASTCHILD:
-        if (!self)
+        if (!self) {
             return E_INVALIDARG;
-        if (!items.empty())
+        }
+        if (!items.empty()) {
             next = direction == NAVDIR_FIRSTCHILD ? 0 : items.size() - 1;
+        }
         break;
     case NAVDIR_NEXT:
-        if (!self && at + 1 < items.size())
+        if (!self && at + 1 < items.size()) {
             next = at + 1;
+        }
         break;
     case NAVDIR_PREVIOUS:
-        if (!self && at > 0)
+        if (!self && at > 0) {
             next = at - 1;
+        }
         break;
     default:
         return S_FALSE;
     }
-    if (next == items.size())
+    if (next == items.size()) {
         return S_FALSE;
+    }
     setInteger(end, items[next].id);
     return S_OK;
 }
 
 // The item drawn last under the point is the one seen there.
 HRESULT PanelAccessible::accHitTest(LONG x, LONG y, VARIANT* hit) {
-    if (!hit)
+    if (!hit) {
         return E_POINTER;
+    }
     setEmpty(hit);
     AccessibleTree* panel = tree();
-    if (!panel)
+    if (!panel) {
         return CO_E_OBJNOTCONNECTED;
+    }
     POINT point = {x, y};
     RECT client = {};
     if (!ScreenToClient(hwnd, &point) || !GetClientRect(hwnd, &client) || point.x < client.left ||
-        point.x >= client.right || point.y < client.top || point.y >= client.bottom)
+        point.x >= client.right || point.y < client.top || point.y >= client.bottom) {
         return S_FALSE;
+    }
     LONG id = CHILDID_SELF;
-    for (const AccessibleItem& item : panel->items())
+    for (const AccessibleItem& item : panel->items()) {
         if (point.x >= item.bounds.left && point.x < item.bounds.right &&
-            point.y >= item.bounds.top && point.y < item.bounds.bottom)
+            point.y >= item.bounds.top && point.y < item.bounds.bottom) {
             id = item.id;
+        }
+    }
     setInteger(hit, id);
     return S_OK;
 }
@@ -413,10 +466,12 @@ HRESULT PanelAccessible::accDoDefaultAction(VARIANT child) {
     AccessibleItem item = {};
     bool self = false;
     const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found))
+    if (FAILED(found)) {
         return found;
-    if (self || !tree()->doDefaultAction(item.id))
+    }
+    if (self || !tree()->doDefaultAction(item.id)) {
         return DISP_E_MEMBERNOTFOUND;
+    }
     return S_OK;
 }
 
@@ -429,36 +484,44 @@ HRESULT PanelAccessible::put_accValue(VARIANT child, BSTR value) {
     AccessibleItem item = {};
     bool self = false;
     const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found))
+    if (FAILED(found)) {
         return found;
-    if (self || item.role != AccRoleSlider)
+    }
+    if (self || item.role != AccRoleSlider) {
         return DISP_E_MEMBERNOTFOUND;
+    }
     AccessibleText text;
-    if (value &&
-        !WideCharToMultiByte(CP_ACP, 0, value, -1, text.chars, sizeof text.chars, nullptr, nullptr))
+    if (value && !WideCharToMultiByte(CP_ACP, 0, value, -1, text.chars, sizeof text.chars, nullptr,
+                                      nullptr)) {
         return E_INVALIDARG;
+    }
     return tree()->setValue(item.id, text.chars) ? S_OK : E_INVALIDARG;
 }
 
 HRESULT PanelAccessible::Next(ULONG count, VARIANT* out, ULONG* fetched) {
-    if (!out)
+    if (!out) {
         return E_POINTER;
+    }
     AccessibleTree* panel = tree();
-    if (!panel)
+    if (!panel) {
         return CO_E_OBJNOTCONNECTED;
+    }
     const std::vector<AccessibleItem> items = panel->items();
     ULONG given = 0;
-    for (; given < count && cursor < items.size(); ++given, ++cursor)
+    for (; given < count && cursor < items.size(); ++given, ++cursor) {
         setInteger(&out[given], items[cursor].id);
-    if (fetched)
+    }
+    if (fetched) {
         *fetched = given;
+    }
     return given == count ? S_OK : S_FALSE;
 }
 
 HRESULT PanelAccessible::Skip(ULONG count) {
     AccessibleTree* panel = tree();
-    if (!panel)
+    if (!panel) {
         return CO_E_OBJNOTCONNECTED;
+    }
     const std::size_t size = panel->items().size();
     cursor = cursor + count < size ? cursor + count : size;
     return cursor < size ? S_OK : S_FALSE;
@@ -470,7 +533,8 @@ HRESULT PanelAccessible::Reset() {
 }
 
 HRESULT PanelAccessible::Clone(IEnumVARIANT** out) {
-    if (out)
+    if (out) {
         *out = nullptr;
+    }
     return E_NOTIMPL;
 }

@@ -22,8 +22,9 @@ bool readable(const void* address, std::size_t size) {
         MEMORY_BASIC_INFORMATION region = {};
         if (!VirtualQuery(next, &region, sizeof region) || region.State != MEM_COMMIT ||
             (region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) ||
-            !(region.Protect & readableProtection))
+            !(region.Protect & readableProtection)) {
             return false;
+        }
         next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
     }
     return true;
@@ -31,8 +32,9 @@ bool readable(const void* address, std::size_t size) {
 
 HeadlessParent* headlessParentIn(void* parentWindow) {
     if (!parentWindow || IsWindow(static_cast<HWND>(parentWindow)) ||
-        !readable(parentWindow, sizeof(HeadlessParent)))
+        !readable(parentWindow, sizeof(HeadlessParent))) {
         return nullptr;
+    }
     return headlessParentAt(parentWindow);
 }
 
@@ -49,8 +51,9 @@ HINSTANCE moduleInstance() {
 
 Window* createPlatformWindow(void* parentWindow, const char* name, void* userData, int width,
                              int height, WindowEventHandler handler) {
-    if (HeadlessParent* headless = headlessParentIn(parentWindow))
+    if (HeadlessParent* headless = headlessParentIn(parentWindow)) {
         return new HeadlessWindow(headless, name, userData, width, height, handler);
+    }
     auto parent = static_cast<HWND>(parentWindow);
     // The window class is registered for the instance that owns the parent.
     auto instance = parent ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE))
@@ -59,7 +62,8 @@ Window* createPlatformWindow(void* parentWindow, const char* name, void* userDat
 }
 
 ScreenSurface* createScreenSurface(NativeHandle* native, int width, int height) {
-    if (ScreenSurface* headless = createHeadlessSurface(native, width, height))
+    if (ScreenSurface* headless = createHeadlessSurface(native, width, height)) {
         return headless;
+    }
     return new DibScreen(static_cast<HWND>(native->window), width, height);
 }

@@ -29,18 +29,25 @@ constexpr std::array<KeyPair, 48> namedKeys = {{
 } // namespace
 
 std::uint32_t virtualKeyFromKeysym(KeySym keysym) {
-    if (keysym >= XK_a && keysym <= XK_z)
+    if (keysym >= XK_a && keysym <= XK_z) {
         return static_cast<std::uint32_t>('A' + (keysym - XK_a));
-    if (keysym >= XK_A && keysym <= XK_Z)
+    }
+    if (keysym >= XK_A && keysym <= XK_Z) {
         return static_cast<std::uint32_t>(keysym);
-    if (keysym >= XK_0 && keysym <= XK_9)
+    }
+    if (keysym >= XK_0 && keysym <= XK_9) {
         return static_cast<std::uint32_t>(keysym);
-    if (keysym >= XK_KP_0 && keysym <= XK_KP_9)
+    }
+    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) {
         return static_cast<std::uint32_t>(0x60 + (keysym - XK_KP_0));
-    if (keysym >= XK_F1 && keysym <= XK_F24)
+    }
+    if (keysym >= XK_F1 && keysym <= XK_F24) {
         return static_cast<std::uint32_t>(0x70 + (keysym - XK_F1));
-    for (const KeyPair& pair : namedKeys)
-        if (pair.keysym == keysym)
+    }
+    for (const KeyPair& pair : namedKeys) {
+        if (pair.keysym == keysym) {
             return pair.virtualKey;
+        }
+    }
     return 0;
 }

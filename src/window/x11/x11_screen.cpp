@@ -11,11 +11,13 @@
 
 X11Screen* X11Screen::create(Display* windowDisplay, XWindow window, int width, int height,
                              bool allowSharedMemory) {
-    if (!windowDisplay || !window || width <= 0 || height <= 0)
+    if (!windowDisplay || !window || width <= 0 || height <= 0) {
         return nullptr;
+    }
     Display* display = XOpenDisplay(DisplayString(windowDisplay));
-    if (!display)
+    if (!display) {
         return nullptr;
+    }
     return new X11Screen(display, window, width, height, allowSharedMemory);
 }
 
@@ -29,8 +31,9 @@ X11Screen::X11Screen(Display* display, XWindow window, int width, int height,
     XWindowAttributes attributes = {};
     XGetWindowAttributes(display, window, &attributes);
     gc = XCreateGC(display, window, 0, nullptr);
-    if (!allowSharedMemory || !attachSharedImage(attributes.visual, attributes.depth))
+    if (!allowSharedMemory || !attachSharedImage(attributes.visual, attributes.depth)) {
         createPlainImage(attributes.visual, attributes.depth);
+    }
     takeError(display);
 }
 
@@ -41,28 +44,33 @@ X11Screen::~X11Screen() {
         shmdt(segment.shmaddr);
         image->data = nullptr;
     }
-    if (image)
+    if (image) {
         XDestroyImage(image);
-    if (gc)
+    }
+    if (gc) {
         XFreeGC(display, gc);
+    }
     forgetErrors(display);
     XCloseDisplay(display);
 }
 
 bool X11Screen::attachSharedImage(Visual* visual, int depth) {
-    if (!visual || !XShmQueryExtension(display))
+    if (!visual || !XShmQueryExtension(display)) {
         return false;
+    }
     image = XShmCreateImage(display, visual, static_cast<unsigned int>(depth), ZPixmap, nullptr,
                             &segment, static_cast<unsigned int>(width),
                             static_cast<unsigned int>(height));
-    if (!image)
+    if (!image) {
         return false;
+    }
     const std::size_t size = static_cast<std::size_t>(image->bytes_per_line) * height;
     segment.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     void* address = segment.shmid >= 0 ? shmat(segment.shmid, nullptr, 0) : nullptr;
     if (address == nullptr || address == reinterpret_cast<void*>(-1)) {
-        if (segment.shmid >= 0)
+        if (segment.shmid >= 0) {
             shmctl(segment.shmid, IPC_RMID, nullptr);
+        }
         XDestroyImage(image);
         image = nullptr;
         return false;
@@ -87,15 +95,17 @@ bool X11Screen::attachSharedImage(Visual* visual, int depth) {
 }
 
 void X11Screen::createPlainImage(Visual* visual, int depth) {
-    if (!visual)
+    if (!visual) {
         return;
+    }
     // XDestroyImage frees the data with free().
     auto* data = static_cast<char*>(std::calloc(static_cast<std::size_t>(width) * height, 4));
     image =
         XCreateImage(display, visual, static_cast<unsigned int>(depth), ZPixmap, 0, data,
                      static_cast<unsigned int>(width), static_cast<unsigned int>(height), 32, 0);
-    if (!image)
+    if (!image) {
         std::free(data);
+    }
 }
 
 void X11Screen::copyRows(int x0, int y0, int x1, int y1) {
@@ -111,21 +121,24 @@ void X11Screen::copyRows(int x0, int y0, int x1, int y1) {
                         static_cast<std::size_t>(x1 - x0 + 1) * 4);
             continue;
         }
-        for (int x = x0; x <= x1; ++x)
+        for (int x = x0; x <= x1; ++x) {
             XPutPixel(image, x, y, source[x] & 0xFFFFFF);
+        }
     }
 }
 
 void X11Screen::present(int x0, int y0, int x1, int y1) {
-    if (!image || !clipToSurface(*this, x0, y0, x1, y1))
+    if (!image || !clipToSurface(*this, x0, y0, x1, y1)) {
         return;
+    }
     copyRows(x0, y0, x1, y1);
     const auto columns = static_cast<unsigned int>(x1 - x0 + 1);
     const auto rows = static_cast<unsigned int>(y1 - y0 + 1);
-    if (sharedMemory)
+    if (sharedMemory) {
         XShmPutImage(display, window, gc, image, x0, y0, x0, y0, columns, rows, False);
-    else
+    } else {
         XPutImage(display, window, gc, image, x0, y0, x0, y0, columns, rows);
+    }
     // The copy happens now; with shared memory the server must also be done
     // reading before the image is written again.
     XSync(display, False);

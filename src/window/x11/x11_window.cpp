@@ -141,13 +141,15 @@ void X11Window::fail(const char* reason) {
 
 int X11Window::pumpMessages(int code) {
     letGoOfPress();
-    if (!display)
+    if (!display) {
         return 0;
+    }
     const int type = eventTypeFor(code);
     XEvent event;
     while (code == 0 ? XPending(display) > 0 : XCheckTypedEvent(display, type, &event)) {
-        if (code == 0)
+        if (code == 0) {
             XNextEvent(display, &event);
+        }
         handleEvent(event);
     }
     return 0;
@@ -158,13 +160,15 @@ void X11Window::pumpOwnEvents() {
 }
 
 void X11Window::handleEvent(XEvent& event) {
-    if (event.xany.window != window)
+    if (event.xany.window != window) {
         return;
+    }
     switch (event.type) {
     case Expose: {
         const XExposeEvent& area = event.xexpose;
-        if (area.width <= 0 || area.height <= 0)
+        if (area.width <= 0 || area.height <= 0) {
             break;
+        }
         RectPayload payload{area.x, area.y, area.x + area.width, area.y + area.height};
         sendEvent(EvPaint, &payload);
         break;
@@ -192,16 +196,20 @@ void X11Window::handleEvent(XEvent& event) {
             // seen going up; forget them.
             char pressed[32];
             XQueryKeymap(display, pressed);
-            for (std::size_t key = 0; key < keysDown.size(); ++key)
-                if (!(pressed[key / 8] & (1 << (key % 8))))
+            for (std::size_t key = 0; key < keysDown.size(); ++key) {
+                if (!(pressed[key / 8] & (1 << (key % 8)))) {
                     keysDown.reset(key);
+                }
+            }
         }
-        if (!isChild && event.xfocus.mode == NotifyNormal)
+        if (!isChild && event.xfocus.mode == NotifyNormal) {
             sendEvent(EvActivate, valuePayload(event.type == FocusIn ? 1 : 0));
+        }
         break;
     case ClientMessage:
-        if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindowAtom && deleteWindowAtom)
+        if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindowAtom && deleteWindowAtom) {
             isOpen = false;
+        }
         break;
     case KeyPress:
     case KeyRelease:
@@ -225,14 +233,16 @@ void X11Window::handleKey(XKeyEvent& event, bool press) {
     const unsigned int keycode = event.keycode & 0xFF;
     const std::uint32_t virtualKey = virtualKeyFromKeysym(XLookupKeysym(&event, 0));
     if (press) {
-        if (keysDown.test(keycode))
+        if (keysDown.test(keycode)) {
             return; // auto-repeat
+        }
         keysDown.set(keycode);
         sendEvent(EvKeyDown, valuePayload(virtualKey));
         return;
     }
-    if (isAutoRepeatRelease(event))
+    if (isAutoRepeatRelease(event)) {
         return;
+    }
     keysDown.reset(keycode);
     sendEvent(EvKeyUp, valuePayload(virtualKey));
 }
@@ -242,8 +252,9 @@ void X11Window::handleKey(XKeyEvent& event, bool press) {
 bool X11Window::isAutoRepeatRelease(const XKeyEvent& event) {
     Bool supported = False;
     if (XkbGetDetectableAutoRepeat(display, &supported) ||
-        XEventsQueued(display, QueuedAfterReading) == 0)
+        XEventsQueued(display, QueuedAfterReading) == 0) {
         return false;
+    }
     XEvent next;
     XPeekEvent(display, &next);
     return next.type == KeyPress && next.xkey.keycode == event.keycode &&
@@ -270,8 +281,9 @@ void X11Window::handleButtonPress(const XButtonEvent& event) {
         return;
     }
     const ButtonCodes* codes = codesFor(event.button);
-    if (!codes)
+    if (!codes) {
         return;
+    }
     const std::uint32_t code = isDoubleClick(event) ? codes->twice : codes->down;
     // The state is that of the keys just before the press.
     const PointerModifiers withKeys = {(event.state & ControlMask) != 0,
@@ -281,23 +293,27 @@ void X11Window::handleButtonPress(const XButtonEvent& event) {
 }
 
 void X11Window::handleButtonRelease(const XButtonEvent& event) {
-    if (const ButtonCodes* codes = codesFor(event.button))
+    if (const ButtonCodes* codes = codesFor(event.button)) {
         sendPointer(codes->up, word(event.x), word(event.y));
+    }
 }
 
 void X11Window::sleep(float milliseconds) {
-    if (display)
+    if (display) {
         XFlush(display);
+    }
     const float whole = std::trunc(milliseconds);
-    if (whole > 0.0f)
+    if (whole > 0.0f) {
         std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(whole)));
+    }
 }
 
 void X11Window::getCursorPos(int xy[2]) {
     xy[0] = 0;
     xy[1] = 0;
-    if (!display)
+    if (!display) {
         return;
+    }
     XWindow root;
     XWindow child;
     int windowX;
@@ -308,8 +324,9 @@ void X11Window::getCursorPos(int xy[2]) {
 }
 
 void X11Window::setCursorPos(const int xy[2]) {
-    if (!display)
+    if (!display) {
         return;
+    }
     int screen[4];
     getScreenRect(screen);
     XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, screen[0] + xy[0],
@@ -319,15 +336,17 @@ void X11Window::setCursorPos(const int xy[2]) {
 
 void X11Window::getScreenRect(int out[4]) {
     out[0] = out[1] = out[2] = out[3] = 0;
-    if (!created)
+    if (!created) {
         return;
+    }
     XWindowAttributes attributes;
     XWindow child;
     int x = 0;
     int y = 0;
     if (!XGetWindowAttributes(display, window, &attributes) ||
-        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
         return;
+    }
     out[0] = x;
     out[1] = y;
     out[2] = x + attributes.width;
@@ -335,8 +354,9 @@ void X11Window::getScreenRect(int out[4]) {
 }
 
 void X11Window::center() {
-    if (!created)
+    if (!created) {
         return;
+    }
     int screen[4];
     getScreenRect(screen);
     const int width = screen[2] - screen[0];
@@ -357,8 +377,9 @@ void X11Window::center() {
 }
 
 void X11Window::applyRect() {
-    if (!display || !window)
+    if (!display || !window) {
         return;
+    }
     XMoveResizeWindow(display, window, rect.left, rect.top, side(rect.right - rect.left),
                       side(rect.bottom - rect.top));
     XRaiseWindow(display, window);

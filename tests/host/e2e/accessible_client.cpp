@@ -44,19 +44,23 @@ bool waitFor(const std::function<bool()>& ready) {
     const ULONGLONG deadline = GetTickCount64() + 10000;
     for (;;) {
         MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageA(&message);
-        if (ready())
+        }
+        if (ready()) {
             return true;
-        if (GetTickCount64() >= deadline)
+        }
+        if (GetTickCount64() >= deadline) {
             return false;
+        }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
 }
 
 std::string narrow(BSTR text) {
-    if (!text)
+    if (!text) {
         return "";
+    }
     char buffer[512] = {};
     WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, sizeof buffer - 1, nullptr, nullptr);
     SysFreeString(text);
@@ -86,17 +90,20 @@ Node describe(IAccessible* panel, LONG id) {
     const VARIANT c = child(id);
     VARIANT v;
     VariantInit(&v);
-    if (panel->get_accRole(c, &v) == S_OK && v.vt == VT_I4)
+    if (panel->get_accRole(c, &v) == S_OK && v.vt == VT_I4) {
         node.role = v.lVal;
+    }
     VariantInit(&v);
-    if (panel->get_accState(c, &v) == S_OK && v.vt == VT_I4)
+    if (panel->get_accState(c, &v) == S_OK && v.vt == VT_I4) {
         node.state = v.lVal;
+    }
     BSTR text = nullptr;
     panel->get_accName(c, &text);
     node.name = narrow(text);
     text = nullptr;
-    if (panel->get_accValue(c, &text) == S_OK)
+    if (panel->get_accValue(c, &text) == S_OK) {
         node.value = narrow(text);
+    }
     panel->accLocation(&node.x, &node.y, &node.w, &node.h, c);
     return node;
 }
@@ -104,25 +111,30 @@ Node describe(IAccessible* panel, LONG id) {
 std::vector<Node> walk(IAccessible* panel) {
     LONG count = 0;
     std::vector<Node> nodes;
-    if (FAILED(panel->get_accChildCount(&count)) || count <= 0)
+    if (FAILED(panel->get_accChildCount(&count)) || count <= 0) {
         return nodes;
+    }
     std::vector<VARIANT> children(static_cast<std::size_t>(count));
     LONG got = 0;
-    if (FAILED(AccessibleChildren(panel, 0, count, children.data(), &got)))
+    if (FAILED(AccessibleChildren(panel, 0, count, children.data(), &got))) {
         return nodes;
+    }
     for (LONG i = 0; i < got; ++i) {
         check(children[i].vt == VT_I4, "every child is a simple element");
-        if (children[i].vt == VT_I4)
+        if (children[i].vt == VT_I4) {
             nodes.push_back(describe(panel, children[i].lVal));
+        }
         VariantClear(&children[i]);
     }
     return nodes;
 }
 
 const Node* findNode(const std::vector<Node>& nodes, LONG id) {
-    for (const Node& node : nodes)
-        if (node.id == id)
+    for (const Node& node : nodes) {
+        if (node.id == id) {
             return &node;
+        }
+    }
     return nullptr;
 }
 
@@ -135,8 +147,9 @@ std::string roleText(LONG role) {
 std::string stateText(LONG state) {
     std::string text;
     for (LONG bit = 1; bit > 0; bit <<= 1) {
-        if (!(state & bit))
+        if (!(state & bit)) {
             continue;
+        }
         char name[64] = {};
         GetStateTextA(static_cast<DWORD>(bit), name, sizeof name);
         text += (text.empty() ? "" : ", ") + std::string(name);
@@ -177,17 +190,21 @@ struct ReferencePanel {
 };
 
 bool onView(const View* view) {
-    for (; view; view = view->parent)
-        if (!view->visible)
+    for (; view; view = view->parent) {
+        if (!view->visible) {
             return false;
+        }
+    }
     return true;
 }
 
 LONG expectedRole(const Control* control) {
-    if (SynthEditor::isChoice(control))
+    if (SynthEditor::isChoice(control)) {
         return ROLE_SYSTEM_COMBOBOX;
-    if (dynamic_cast<const ToggleButton*>(control))
+    }
+    if (dynamic_cast<const ToggleButton*>(control)) {
         return ROLE_SYSTEM_CHECKBUTTON;
+    }
     return ROLE_SYSTEM_SLIDER;
 }
 
@@ -198,8 +215,9 @@ void checkPage(const std::vector<Node>& nodes, ReferencePanel& reference, int pa
     const std::string on = "page " + std::to_string(page) + ": ";
     reference.editor->showPage(page);
     std::set<LONG> ids;
-    for (const Node& node : nodes)
+    for (const Node& node : nodes) {
         check(ids.insert(node.id).second, on + "child id " + std::to_string(node.id) + " twice");
+    }
     for (int index = 0; index < parameterTableSize; ++index) {
         const Control* control = reference.editor->boundControl(index);
         const Node* node = findNode(nodes, 1 + index);
@@ -209,8 +227,9 @@ void checkPage(const std::vector<Node>& nodes, ReferencePanel& reference, int pa
             continue;
         }
         check(node != nullptr, what + " is missing");
-        if (!node)
+        if (!node) {
             continue;
+        }
         check(node->name == reference.name(index), what + " is named \"" + node->name + "\"");
         check(node->value == reference.display(index), what + " shows \"" + node->value + "\"");
         check(node->role == expectedRole(control), what + " has role " + roleText(node->role));
@@ -221,9 +240,10 @@ void checkPage(const std::vector<Node>& nodes, ReferencePanel& reference, int pa
     for (int tab = 0; tab < pageCount; ++tab) {
         const Node* node = findNode(nodes, 401 + tab);
         check(node && node->role == ROLE_SYSTEM_PAGETAB, on + "tab " + std::to_string(tab));
-        if (node)
+        if (node) {
             check(((node->state & STATE_SYSTEM_SELECTED) != 0) == (tab == page),
                   on + "tab " + std::to_string(tab) + " state " + stateText(node->state));
+        }
     }
 }
 
@@ -232,14 +252,16 @@ void checkPage(const std::vector<Node>& nodes, ReferencePanel& reference, int pa
 std::vector<std::string> userCalls(const std::vector<std::string>& lines) {
     std::vector<std::string> kept;
     for (std::string line : lines) {
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+        }
         const bool idle = line.empty() || line == "synthIdle()" || line.rfind("getProgramIndex", 0) == 0 ||
                           line.rfind("vendorCommand(CmdVoiceCount)", 0) == 0 ||
                           line.rfind("vendorCommand(CmdVoiceHighlight)", 0) == 0 || line.rfind("editor:", 0) == 0 ||
                           line.rfind("host:", 0) == 0 || line.rfind("screen:", 0) == 0;
-        if (!idle)
+        if (!idle) {
             kept.push_back(line);
+        }
     }
     return kept;
 }
@@ -249,19 +271,23 @@ std::vector<std::string> linesOf(const std::string& path, std::size_t from = 0) 
     std::vector<std::string> lines;
     std::string line;
     std::size_t at = 0;
-    while (std::getline(in, line))
-        if (at++ >= from)
+    while (std::getline(in, line)) {
+        if (at++ >= from) {
             lines.push_back(line);
+        }
+    }
     // A line still being written has no end yet.
-    if (!lines.empty() && !in.eof())
+    if (!lines.empty() && !in.eof()) {
         lines.pop_back();
+    }
     return lines;
 }
 
 std::size_t idlesIn(const std::vector<std::string>& lines) {
     std::size_t idles = 0;
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         idles += line.rfind("vendorCommand(CmdVoiceCount)", 0) == 0;
+    }
     return idles;
 }
 
@@ -275,8 +301,9 @@ void checkCallsAfter(const std::string& log, std::size_t from, const std::vector
         return seen == wanted;
     });
     std::string got;
-    for (const std::string& line : seen)
+    for (const std::string& line : seen) {
         got += "\n  " + line;
+    }
     check(arrived, what + ": the log gained" + got);
     const std::size_t idles = idlesIn(linesOf(log, from));
     waitFor([&] { return idlesIn(linesOf(log, from)) >= idles + 3; });
@@ -302,8 +329,9 @@ int walkMode(IAccessible* panel, HWND editor, const std::string& log, const std:
     std::vector<Node> nodes = walk(panel);
     check(nodes.size() >= 40, "the oscillator page offers " + std::to_string(nodes.size()) + " children");
     std::ofstream dump(dumpPath, std::ios::binary);
-    for (const Node& node : nodes)
+    for (const Node& node : nodes) {
         dump << dumpLine(node) << "\n";
+    }
     checkPage(nodes, reference, 0, origin);
 
     // The tabs follow the page shown, whichever way it was shown.
@@ -335,8 +363,9 @@ int walkMode(IAccessible* panel, HWND editor, const std::string& log, const std:
     std::vector<std::string> byClick;
     bool afterMark = false;
     for (const std::string& line : linesOf(plusLog)) {
-        if (afterMark)
+        if (afterMark) {
             byClick.push_back(line);
+        }
         afterMark = afterMark || line.rfind("host: mark(\"plus\")", 0) == 0;
     }
     byClick = userCalls(byClick);
@@ -353,9 +382,11 @@ int walkMode(IAccessible* panel, HWND editor, const std::string& log, const std:
     std::vector<std::string> changes;
     const bool sent = waitFor([&] {
         changes.clear();
-        for (const std::string& line : userCalls(linesOf(log, from)))
-            if (line.rfind("changeParameter(", 0) == 0)
+        for (const std::string& line : userCalls(linesOf(log, from))) {
+            if (line.rfind("changeParameter(", 0) == 0) {
                 changes.push_back(line);
+            }
+        }
         return !changes.empty();
     });
     check(sent && changes == std::vector<std::string>{"changeParameter(0, 0.25)"},
@@ -372,8 +403,9 @@ std::vector<LONG> valueChanges;
 HWND watched = nullptr;
 
 void CALLBACK noted(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG id, DWORD, DWORD) {
-    if (window == watched && object == OBJID_CLIENT)
+    if (window == watched && object == OBJID_CLIENT) {
         valueChanges.push_back(id);
+    }
 }
 
 int eventsMode(IAccessible* panel, HWND host, HWND editor, int index) {
@@ -386,8 +418,9 @@ int eventsMode(IAccessible* panel, HWND host, HWND editor, int index) {
     const LONG id = 1 + index;
     auto changesOf = [&] {
         std::size_t n = 0;
-        for (LONG changed : valueChanges)
+        for (LONG changed : valueChanges) {
             n += changed == id;
+        }
         return n;
     };
     // Two changes, so that the value read between them has moved.
@@ -401,8 +434,9 @@ int eventsMode(IAccessible* panel, HWND host, HWND editor, int index) {
     const std::string first = describe(panel, id).value;
     check(waitFor([&] { return changesOf() >= 3; }), "the automation's changes stopped");
     check(describe(panel, id).value != first, "the automated knob's value stayed " + first);
-    if (hook)
+    if (hook) {
         UnhookWinEvent(hook);
+    }
     return failures == 0 ? 0 : 1;
 }
 

@@ -21,22 +21,26 @@ namespace {
     ::Window up = 0;
     ::Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) {
         return 0;
+    }
     ::Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         char* title = nullptr;
         if (XFetchName(display, children[i], &title) && title) {
-            if (std::strcmp(title, name) == 0)
+            if (std::strcmp(title, name) == 0) {
                 found = children[i];
+            }
             XFree(title);
         }
         // A reparenting window manager puts the window inside a frame of its own.
-        if (!found)
+        if (!found) {
             found = findNamed(display, children[i], name);
+        }
     }
-    if (children)
+    if (children) {
         XFree(children);
+    }
     return found;
 }
 
@@ -44,8 +48,9 @@ namespace {
 
 int main(int argc, char** argv) {
     Display* display = argc == 2 ? XOpenDisplay(nullptr) : nullptr;
-    if (!display)
+    if (!display) {
         return 1;
+    }
     const ::Window window = findNamed(display, DefaultRootWindow(display), argv[1]);
     if (window) {
         XEvent event = {};

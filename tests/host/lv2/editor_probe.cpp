@@ -37,27 +37,32 @@ std::vector<::Window> childrenOf(Display* display, ::Window window) {
     ::Window* children = nullptr;
     unsigned int count = 0;
     std::vector<::Window> out;
-    if (XQueryTree(display, window, &root, &parent, &children, &count) && children)
+    if (XQueryTree(display, window, &root, &parent, &children, &count) && children) {
         out.assign(children, children + count);
-    if (children)
+    }
+    if (children) {
         XFree(children);
+    }
     return out;
 }
 
 bool named(Display* display, ::Window window, const char* title) {
     char* name = nullptr;
     const bool same = XFetchName(display, window, &name) && name && std::strcmp(name, title) == 0;
-    if (name)
+    if (name) {
         XFree(name);
+    }
     return same;
 }
 
 ::Window findTitled(Display* display, ::Window window, const char* title) {
     for (const ::Window child : childrenOf(display, window)) {
-        if (named(display, child, title))
+        if (named(display, child, title)) {
             return child;
-        if (const ::Window found = findTitled(display, child, title))
+        }
+        if (const ::Window found = findTitled(display, child, title)) {
             return found;
+        }
     }
     return 0;
 }
@@ -65,13 +70,16 @@ bool named(Display* display, ::Window window, const char* title) {
 ::Window findPanel(Display* display, ::Window window) {
     for (const ::Window child : childrenOf(display, window)) {
         XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, child, &attributes) || attributes.map_state != IsViewable)
+        if (!XGetWindowAttributes(display, child, &attributes) || attributes.map_state != IsViewable) {
             continue;
+        }
         const bool leaf = childrenOf(display, child).empty();
-        if (leaf && attributes.width == PanelWidth && attributes.height == PanelHeight)
+        if (leaf && attributes.width == PanelWidth && attributes.height == PanelHeight) {
             return child;
-        if (const ::Window found = findPanel(display, child))
+        }
+        if (const ::Window found = findPanel(display, child)) {
             return found;
+        }
     }
     return 0;
 }
@@ -79,8 +87,9 @@ bool named(Display* display, ::Window window, const char* title) {
 int find(Display* display, const char* title) {
     const ::Window top = findTitled(display, DefaultRootWindow(display), title);
     const ::Window panel = top ? findPanel(display, top) : 0;
-    if (!panel)
+    if (!panel) {
         return 1;
+    }
     int x = 0;
     int y = 0;
     ::Window child = 0;
@@ -91,19 +100,23 @@ int find(Display* display, const char* title) {
 
 int shot(Display* display, ::Window window, const char* path) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes))
+    if (!XGetWindowAttributes(display, window, &attributes)) {
         return 1;
+    }
     const int width = attributes.width;
     const int height = attributes.height;
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
                               AllPlanes, ZPixmap);
-    if (!image)
+    if (!image) {
         return 1;
+    }
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             pixels[static_cast<std::size_t>(y) * width + x] =
                 static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+        }
+    }
     XDestroyImage(image);
     std::string error;
     if (!writePngFile(path, pixels.data(), width, height, error)) {
@@ -123,8 +136,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
-    if (!display)
+    if (!display) {
         return 1;
+    }
     XSetErrorHandler(ignoreError);
     const int status = findCommand ? find(display, argv[2]) : shot(display, std::strtoul(argv[2], nullptr, 0), argv[3]);
     XCloseDisplay(display);

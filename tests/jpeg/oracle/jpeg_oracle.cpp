@@ -26,7 +26,7 @@ namespace {
 
 std::vector<unsigned char> naturalPicture(int width, int height) {
     std::vector<unsigned char> rgb(3u * width * height);
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             double fx = x / static_cast<double>(width), fy = y / static_cast<double>(height);
             double disc = std::hypot(fx - 0.6, fy - 0.4) < 0.25 ? 1 : 0;
@@ -35,13 +35,15 @@ std::vector<unsigned char> naturalPicture(int width, int height) {
             p[1] = static_cast<unsigned char>(128 + 100 * std::sin(fx * 9 + fy * 4));
             p[2] = static_cast<unsigned char>(200 - 180 * fy * (1 - disc));
         }
+    }
     return rgb;
 }
 
 std::vector<unsigned char> noisyPicture(int width, int height, unsigned seed) {
     std::vector<unsigned char> rgb(3u * width * height);
-    for (unsigned char& b : rgb)
+    for (unsigned char& b : rgb) {
         b = static_cast<unsigned char>((seed = seed * 1664525u + 1013904223u) >> 24);
+    }
     return rgb;
 }
 
@@ -53,7 +55,7 @@ struct ChannelStats {
 
 // Ours bottom row first, libjpeg's top row first.
 void compare(const Image& ours, const std::vector<std::uint32_t>& theirs, ChannelStats& stats) {
-    for (int y = 0; y < ours.height; ++y)
+    for (int y = 0; y < ours.height; ++y) {
         for (int x = 0; x < ours.width; ++x) {
             std::uint32_t a = ours.pixels[(ours.height - 1 - y) * ours.width + x];
             std::uint32_t b = theirs[static_cast<std::size_t>(y) * ours.width + x];
@@ -65,6 +67,7 @@ void compare(const Image& ours, const std::vector<std::uint32_t>& theirs, Channe
             }
             ++stats.count;
         }
+    }
 }
 
 TEST(JpegOracle, MatchesLibjpegTurboWithinTheRoundingOfTheTwoDesigns) {
@@ -79,10 +82,10 @@ TEST(JpegOracle, MatchesLibjpegTurboWithinTheRoundingOfTheTwoDesigns) {
     const int qualities[] = {100, 90, 50, 10};
     ChannelStats total;
     int files = 0;
-    for (const Layout& layout : layouts)
-        for (const Size& size : sizes)
-            for (int quality : qualities)
-                for (int content = 0; content < 2; ++content)
+    for (const Layout& layout : layouts) {
+        for (const Size& size : sizes) {
+            for (int quality : qualities) {
+                for (int content = 0; content < 2; ++content) {
                     for (int restart : {0, 1, 4}) {
                         EncodeOptions o;
                         o.width = size.width;
@@ -120,6 +123,10 @@ TEST(JpegOracle, MatchesLibjpegTurboWithinTheRoundingOfTheTwoDesigns) {
                         total.count += stats.count;
                         ++files;
                     }
+                }
+            }
+        }
+    }
     const char* names[] = {"red", "green", "blue"};
     for (int c = 0; c < 3; ++c) {
         double mean = total.sum[c] / total.count;
@@ -204,15 +211,17 @@ TEST(JpegOracle, DamagedFilesAreRefusedOrDecodedSafely) {
         JpegBytes file = valid;
         switch (round % 3) {
         case 0: // a few bytes changed anywhere, the headers included
-            for (int i = 0; i < 1 + round % 7; ++i)
+            for (int i = 0; i < 1 + round % 7; ++i) {
                 file[next() % file.size()] = static_cast<unsigned char>(next());
+            }
             break;
         case 1: // cut short
             file.resize(next() % file.size());
             break;
         default: // header bytes only
-            for (int i = 0; i < 1 + round % 4; ++i)
+            for (int i = 0; i < 1 + round % 4; ++i) {
                 file[next() % 700 % file.size()] = static_cast<unsigned char>(next());
+            }
             break;
         }
         std::vector<std::uint32_t> theirs;

@@ -36,8 +36,9 @@ bool encodeRaw(const unsigned char* rgb, const EncodeOptions& o, unsigned char**
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
-    if (o.grey)
+    if (o.grey) {
         jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+    }
     jpeg_set_quality(&info, o.quality, TRUE);
     if (!o.grey) {
         info.comp_info[0].h_samp_factor = o.h;
@@ -48,11 +49,13 @@ bool encodeRaw(const unsigned char* rgb, const EncodeOptions& o, unsigned char**
     info.restart_interval = static_cast<unsigned>(o.restartInterval);
     info.optimize_coding = o.optimizeCoding ? TRUE : FALSE;
     info.arith_code = o.arithmetic ? TRUE : FALSE;
-    if (o.progressive)
+    if (o.progressive) {
         jpeg_simple_progression(&info);
+    }
     info.JFIF_major_version = static_cast<UINT8>(o.jfifMajor);
-    if (o.exifFirst)
+    if (o.exifFirst) {
         info.write_JFIF_header = FALSE;
+    }
     jpeg_start_compress(&info, TRUE);
     if (o.exifFirst) {
         static const unsigned char exif[] = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42};
@@ -106,8 +109,9 @@ bool libjpegEncode(const std::vector<unsigned char>& rgb, const EncodeOptions& o
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     bool ok = encodeRaw(rgb.data(), options, &buffer, &size);
-    if (ok)
+    if (ok) {
         out.assign(buffer, buffer + size);
+    }
     std::free(buffer);
     return ok;
 }
@@ -117,15 +121,19 @@ bool libjpegDecode(const unsigned char* data, unsigned size, std::vector<std::ui
     // The header first, to size the buffer; corrupt headers can claim
     // anything, so very large pictures count as failures here.
     const int maxPixels = 1 << 24;
-    if (!decodeRaw(data, size, nullptr, maxPixels, &width, &height))
+    if (!decodeRaw(data, size, nullptr, maxPixels, &width, &height)) {
         return false;
-    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > maxPixels)
+    }
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > maxPixels) {
         return false;
+    }
     std::vector<unsigned char> rgb(3u * width * height);
-    if (!decodeRaw(data, size, rgb.data(), maxPixels, &width, &height))
+    if (!decodeRaw(data, size, rgb.data(), maxPixels, &width, &height)) {
         return false;
+    }
     pixels.resize(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = static_cast<std::uint32_t>(rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2]);
+    }
     return true;
 }

@@ -26,8 +26,9 @@ struct X11Controls : ::testing::Test {
     void TearDown() override {
         panel.reset();
         if (hostDisplay) {
-            if (host)
+            if (host) {
                 XDestroyWindow(hostDisplay, host);
+            }
             XCloseDisplay(hostDisplay);
         }
     }

@@ -59,8 +59,9 @@ TEST_F(Win32Events, DoubleClickNotTakenIsFollowedByThePress) {
             post(c.message, 0, MAKELPARAM(12, 34));
             window->pumpMessages(0);
             Events expected = {pointEvent(c.twice, 12, 34)};
-            if (answer == 0)
+            if (answer == 0) {
                 expected.push_back(pointEvent(c.press, 12, 34));
+            }
             EXPECT_EQ(log.input(), expected) << "message " << c.message << " answer " << answer;
         }
     }

@@ -33,8 +33,9 @@ constexpr int ChildHeight = 150;
 // takes seconds to take a shown top-level window down again.
 inline HWND hostWindow() {
     static HWND host = nullptr;
-    if (host && IsWindow(host))
+    if (host && IsWindow(host)) {
         return host;
+    }
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.hInstance = GetModuleHandleA(nullptr);
@@ -56,10 +57,12 @@ inline bool pumpUntil(const std::function<bool()>& done, int milliseconds = 3000
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
-        if (done())
+        if (done()) {
             return true;
-        if (std::chrono::steady_clock::now() > end)
+        }
+        if (std::chrono::steady_clock::now() > end) {
             return false;
+        }
         Sleep(5);
     }
 }

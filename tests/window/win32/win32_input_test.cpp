@@ -22,10 +22,12 @@ struct Win32Input : HostedWindow {
         for (;;) {
             window->pumpMessages(0);
             window->updateKeyState();
-            if (done())
+            if (done()) {
                 return true;
-            if (GetTickCount() > end)
+            }
+            if (GetTickCount() > end) {
                 return false;
+            }
             window->sleep(5.0f);
         }
     }
@@ -33,16 +35,20 @@ struct Win32Input : HostedWindow {
     // The pointer as the X server has it, not as Wine reports it.
     bool serverPointer(int& x, int& y) {
         const std::string file = "/tmp/vorn-pointer-" + std::to_string(GetCurrentProcessId());
-        if (!xdotool("getmouselocation > " + file))
+        if (!xdotool("getmouselocation > " + file)) {
             return false;
+        }
         std::string windowsFile = "Z:" + file;
-        for (char& c : windowsFile)
-            if (c == '/')
+        for (char& c : windowsFile) {
+            if (c == '/') {
                 c = '\\';
+            }
+        }
         FILE* in = std::fopen(windowsFile.c_str(), "r");
         const bool read = in && std::fscanf(in, "x:%d y:%d", &x, &y) == 2;
-        if (in)
+        if (in) {
             std::fclose(in);
+        }
         DeleteFileA(windowsFile.c_str());
         return read;
     }
@@ -53,8 +59,9 @@ struct Win32Input : HostedWindow {
     ::testing::AssertionResult serverPointerAt(int x, int y) {
         int seenX = -1;
         int seenY = -1;
-        if (sampleUntil([&] { return serverPointer(seenX, seenY) && seenX == x && seenY == y; }))
+        if (sampleUntil([&] { return serverPointer(seenX, seenY) && seenX == x && seenY == y; })) {
             return ::testing::AssertionSuccess();
+        }
         return ::testing::AssertionFailure()
                << "the X server's pointer is at " << seenX << ", " << seenY << ", not at " << x << ", " << y;
     }
@@ -135,8 +142,9 @@ TEST_F(Win32Input, RealDoubleClicksWithTheFallback) {
             ASSERT_TRUE(pumpUntil([&] { return log.only(c.up).size() == 2; }));
             std::vector<LoggedEvent> expected = {pointEvent(c.down, 20, 30), pointEvent(c.up, 20, 30),
                                                  pointEvent(c.twice, 20, 30)};
-            if (answer == 0)
+            if (answer == 0) {
                 expected.push_back(pointEvent(c.down, 20, 30));
+            }
             expected.push_back(pointEvent(c.up, 20, 30));
             EXPECT_EQ(log.input(), expected) << "button " << c.button << " answer " << answer;
         }
@@ -159,8 +167,9 @@ int repeatsSeen = 0;
 LRESULT CALLBACK countRepeats(int code, WPARAM wParam, LPARAM lParam) {
     const auto* message = reinterpret_cast<const MSG*>(lParam);
     if (code == HC_ACTION && wParam == PM_REMOVE && message->message == WM_KEYDOWN &&
-        (message->lParam & (LPARAM(1) << 30)))
+        (message->lParam & (LPARAM(1) << 30))) {
         ++repeatsSeen;
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 

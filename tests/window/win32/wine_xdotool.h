@@ -17,29 +17,34 @@ inline int runXdotoolUnderWine(const std::string& arguments) {
     const std::string mark =
         "/tmp/vorn-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++calls);
     std::string windowsMark = "Z:" + mark;
-    for (char& c : windowsMark)
-        if (c == '/')
+    for (char& c : windowsMark) {
+        if (c == '/') {
             c = '\\';
+        }
+    }
     std::string command = "/bin/sh -c \"/usr/bin/xdotool " + arguments + "; echo $? >" + mark + ".part; mv " + mark +
                           ".part " + mark + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         return -1;
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     const DWORD end = GetTickCount() + 10000;
     while (GetFileAttributesA(windowsMark.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (GetTickCount() > end)
+        if (GetTickCount() > end) {
             return -1;
+        }
         Sleep(2);
     }
     int status = -1;
     if (std::FILE* file = std::fopen(windowsMark.c_str(), "r")) {
         char text[8] = {};
-        if (std::fgets(text, sizeof text, file))
+        if (std::fgets(text, sizeof text, file)) {
             status = std::atoi(text);
+        }
         std::fclose(file);
     }
     DeleteFileA(windowsMark.c_str());

@@ -16,14 +16,16 @@ class DisplayKeeper : public ::testing::Environment {
         // A reset may be under way as the program starts.
         for (int tries = 0; tries < 200 && !display; ++tries) {
             display = XOpenDisplay(nullptr);
-            if (!display)
+            if (!display) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
         ASSERT_NE(display, nullptr) << "no X display";
     }
     void TearDown() override {
-        if (display)
+        if (display) {
             XCloseDisplay(display);
+        }
     }
 
   private:

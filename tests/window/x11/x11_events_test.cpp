@@ -37,8 +37,9 @@ TEST_F(X11Events, ChildWindowSitsAtTheParentsOrigin) {
     XWindow* children = nullptr;
     unsigned int count = 0;
     ASSERT_TRUE(XQueryTree(hostDisplay, x11->window, &root, &parent, &children, &count));
-    if (children)
+    if (children) {
         XFree(children);
+    }
     EXPECT_EQ(parent, host);
     int screen[4];
     window->getScreenRect(screen);
@@ -85,8 +86,9 @@ TEST_F(X11Events, DoubleClickRuleAndFallback) {
 }
 
 TEST_F(X11Events, ThirdPressStartsANewPair) {
-    for (Time t : {1000, 1100, 1200})
+    for (Time t : {1000, 1100, 1200}) {
         sendToChild(buttonPress(Button1, 10, 10, t), ButtonPressMask);
+    }
     log.answer = 1;
     ASSERT_TRUE(pumpUntil([&] { return log.events.size() >= 3; }));
     EXPECT_EQ(log.events, (Events{pointEvent(EvLeftDown, 10, 10), pointEvent(EvLeftDouble, 10, 10),
@@ -95,8 +97,9 @@ TEST_F(X11Events, ThirdPressStartsANewPair) {
 
 TEST_F(X11Events, RepeatedKeyPressesAreReportedOnce) {
     const unsigned int keycode = XKeysymToKeycode(hostDisplay, XK_a);
-    for (int time : {10, 50, 90})
+    for (int time : {10, 50, 90}) {
         sendToChild(key(KeyPress, keycode, time), KeyPressMask);
+    }
     sendToChild(key(KeyRelease, keycode, 130), KeyReleaseMask);
     ASSERT_TRUE(pumpUntil([&] { return !log.only(EvKeyUp).empty(); }));
     EXPECT_EQ(log.input(), (Events{valueEvent(EvKeyDown, 'A'), valueEvent(EvKeyUp, 'A')}));

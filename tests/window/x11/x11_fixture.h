@@ -30,8 +30,9 @@ constexpr int ChildHeight = 150;
 inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 3000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
+        if (std::chrono::steady_clock::now() > end) {
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
@@ -88,8 +89,9 @@ struct HostedWindow : ::testing::Test {
     void TearDown() override {
         window.reset();
         if (hostDisplay) {
-            if (host)
+            if (host) {
                 XDestroyWindow(hostDisplay, host);
+            }
             XCloseDisplay(hostDisplay);
         }
     }
@@ -135,8 +137,9 @@ struct HostedWindow : ::testing::Test {
         if (waitUntil([&] {
                 pointer(seenX, seenY);
                 return seenX == x && seenY == y;
-            }))
+            })) {
             return ::testing::AssertionSuccess();
+        }
         return ::testing::AssertionFailure()
                << "the pointer is at " << seenX << ", " << seenY << ", not at " << x << ", " << y;
     }

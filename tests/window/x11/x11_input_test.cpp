@@ -17,8 +17,9 @@ struct X11Input : HostedWindow {
 
     void SetUp() override {
         HostedWindow::SetUp();
-        if (HasFatalFailure())
+        if (HasFatalFailure()) {
             return;
+        }
         childOrigin(originX, originY);
         ASSERT_TRUE(xdotool("mousemove " + at(originX + 20, originY + 30)));
         ASSERT_TRUE(pointerAt(originX + 20, originY + 30));
@@ -67,8 +68,9 @@ TEST_F(X11Input, ClicksAndDoubleClicksWithTheFallback) {
             ASSERT_TRUE(xdotool("click --repeat 2 --delay 60 " + std::to_string(c.button)));
             ASSERT_TRUE(pumpUntil([&] { return log.only(c.up).size() == 2; }));
             Events expected = {pointEvent(c.down, 20, 30), pointEvent(c.up, 20, 30), pointEvent(c.twice, 20, 30)};
-            if (answer == 0)
+            if (answer == 0) {
                 expected.push_back(pointEvent(c.down, 20, 30));
+            }
             expected.push_back(pointEvent(c.up, 20, 30));
             EXPECT_EQ(log.input(), expected) << "button " << c.button << " answer " << answer;
         }

@@ -12,8 +12,9 @@ struct X11Screen_ : HostedWindow {
     // What the server shows at (x, y) of the child window.
     std::uint32_t shown(int x, int y) {
         XImage* image = XGetImage(hostDisplay, x11->window, x, y, 1, 1, AllPlanes, ZPixmap);
-        if (!image)
+        if (!image) {
             return 0xDEADBEEF;
+        }
         const auto pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
         XDestroyImage(image);
         return pixel;

@@ -34,13 +34,15 @@ int trackingControl(Window* window, std::uint32_t code, void*) {
         seen.push_back(code == EvLeftUp ? "left up" : "right up");
         return 0;
     }
-    if (code != EvLeftDown && code != EvRightDown)
+    if (code != EvLeftDown && code != EvRightDown) {
         return 0;
+    }
     for (;;) {
         window->updateKeyState();
         seen.push_back(describe(window));
-        if (!window->keys.leftButton && !window->keys.rightButton)
+        if (!window->keys.leftButton && !window->keys.rightButton) {
             return 1;
+        }
         window->pumpMessages(0);
         window->sleep(1.0f);
     }
@@ -56,8 +58,9 @@ std::vector<std::string> replay(const std::string& script) {
     // Away from the origin, so that client and screen coordinates differ.
     window.center();
     seen.clear();
-    for (const ScriptStep& step : steps)
+    for (const ScriptStep& step : steps) {
         EXPECT_TRUE(replayGesture(parent, step));
+    }
     // The host's next idle delivers whatever is still queued.
     window.pumpMessages(0);
     return seen;

@@ -20,8 +20,9 @@ std::vector<std::string> describe(const ScriptStep& gesture) {
         return std::to_string(pass.at.x) + "," + std::to_string(pass.at.y) + (pass.keys.ctrl ? "c" : "") +
                (pass.keys.shift ? "s" : "") + (pass.keys.alt ? "a" : "");
     };
-    for (const ScriptPass& pass : gesture.held)
+    for (const ScriptPass& pass : gesture.held) {
         passes.push_back(text(pass));
+    }
     passes.push_back("up " + text(gesture.release));
     return passes;
 }
@@ -86,8 +87,9 @@ TEST(ScriptParse, EveryCommandAndModifierIsRead) {
     EXPECT_EQ(steps[4].number, 8);
     EXPECT_FLOAT_EQ(steps[4].value, 0.25f);
     const ScriptAction rest[] = {ActProgram, ActNoteOn, ActNoteOff, ActVoices, ActClose, ActOpen, ActSnapshot};
-    for (std::size_t i = 0; i < std::size(rest); ++i)
+    for (std::size_t i = 0; i < std::size(rest); ++i) {
         EXPECT_EQ(steps[5 + i].action, rest[i]) << "step " << 5 + i;
+    }
     EXPECT_EQ(steps[11].text, "out#1.png");
 }
 
