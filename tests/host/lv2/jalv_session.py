@@ -299,10 +299,6 @@ class Session:
         if status != 0:
             raise Failure(f"jalv ended with status {status}")
 
-    def step_close(self):
-        subprocess.run([self.close, TITLE], check=True)
-        self.wait_end()
-
     def step_close_in_drag(self):
         idles = self.idles()
         wait_for("the host to idle the editor", lambda: self.idles() > idles, self.deadline)
@@ -331,17 +327,9 @@ class Session:
     def run(self):
         self.start_jack()
         self.start_jalv()
-        steps = [self.step_open, self.measure_idle_rate]
-        if self.frontend == "gtk3":
-            # The notes last: the voices they leave sounding show on the panel.
-            steps += [self.step_program, self.step_page, self.step_drag, self.step_drag_out,
-                      self.step_notes, self.step_close_in_drag]
-        else:
-            # Under jalv.qt5 a click on the editor sometimes leaves it covered
-            # by a black window of Qt's that takes the next presses, so there
-            # the input steps would fail at random; the host's window is
-            # closed without them.
-            steps += [self.step_notes, self.step_close]
+        # The notes last: the voices they leave sounding show on the panel.
+        steps = [self.step_open, self.measure_idle_rate, self.step_program, self.step_page,
+                 self.step_drag, self.step_drag_out, self.step_notes, self.step_close_in_drag]
         for step in steps:
             step()
             print(f"{step.__name__}: done")
