@@ -26,8 +26,9 @@ constexpr std::uint32_t AmpPort = 0;
 bool waitUntil(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
+        if (std::chrono::steady_clock::now() > end) {
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
@@ -75,8 +76,9 @@ struct ReopenedUi : UiLibrary {
         XSetErrorHandler(ignoreError);
     }
     void TearDown() override {
-        if (display)
+        if (display) {
             XCloseDisplay(display);
+        }
     }
 
     // The host's window: an override-redirect top-level, so that no window
@@ -112,26 +114,32 @@ struct ReopenedUi : UiLibrary {
         ::Window* list = nullptr;
         unsigned int count = 0;
         std::vector<::Window> out;
-        if (XQueryTree(display, window, &root, &up, &list, &count) && list)
+        if (XQueryTree(display, window, &root, &up, &list, &count) && list) {
             out.assign(list, list + count);
-        if (list)
+        }
+        if (list) {
             XFree(list);
+        }
         return out;
     }
 
     // What the window shows, or nothing while it is not on view.
     std::vector<std::uint32_t> picture(::Window window) {
         XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) {
             return {};
+        }
         XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                                   static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-        if (!image)
+        if (!image) {
             return {};
+        }
         std::vector<std::uint32_t> pixels;
-        for (int y = 0; y < image->height; ++y)
-            for (int x = 0; x < image->width; ++x)
+        for (int y = 0; y < image->height; ++y) {
+            for (int x = 0; x < image->width; ++x) {
                 pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+            }
+        }
         XDestroyImage(image);
         return pixels;
     }
@@ -142,8 +150,9 @@ struct ReopenedUi : UiLibrary {
                                          const std::function<bool(const std::vector<std::uint32_t>&)>& wanted) {
         std::vector<std::uint32_t> shown;
         waitUntil([&] {
-            if (idleInterface->idle(handle) != 0)
+            if (idleInterface->idle(handle) != 0) {
                 return false;
+            }
             shown = picture(editor);
             return wanted(shown);
         });
@@ -154,8 +163,9 @@ struct ReopenedUi : UiLibrary {
 // The panel drawn: all of it, in more than the few colours of a blank or
 // half-drawn window.
 bool isPanel(const std::vector<std::uint32_t>& pixels) {
-    if (pixels.size() != static_cast<std::size_t>(PanelWidth) * PanelHeight)
+    if (pixels.size() != static_cast<std::size_t>(PanelWidth) * PanelHeight) {
         return false;
+    }
     std::vector<std::uint32_t> colours(pixels.begin(), pixels.end());
     std::sort(colours.begin(), colours.end());
     return std::unique(colours.begin(), colours.end()) - colours.begin() > 100;
