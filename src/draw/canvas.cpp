@@ -98,16 +98,8 @@ void Canvas::blendPixel(int x, int y, Color colour, int coverage) {
 }
 
 void Canvas::plotPoint(float x, float y, Color colour) {
-    const std::int32_t fixedX = truncToInt(static_cast<double>(x) * 256.0);
-    const std::int32_t fixedY = truncToInt(static_cast<double>(y) * 256.0);
-    const int fx = fixedX & 0xFF;
-    const int fy = fixedY & 0xFF;
-    const int ix = fixedX / 256;
-    const int iy = fixedY / 256;
-    const int gx = 255 - fx;
-    const int gy = 255 - fy;
-    blendPixel(ix, iy, colour, (gx * gy) >> 8);
-    blendPixel(ix + 1, iy, colour, (gy * fx) >> 8);
-    blendPixel(ix, iy + 1, colour, (gx * fy) >> 8);
-    blendPixel(ix + 1, iy + 1, colour, (fx * fy) >> 8);
+    const PointSpread s = spreadPoint(x, y);
+    for (int k = 0; k < 4; ++k) {
+        blendPixel(s.x + (k & 1), s.y + (k >> 1), colour, s.coverage[k]);
+    }
 }
