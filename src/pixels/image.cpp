@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include <emmintrin.h>
@@ -231,35 +232,53 @@ int Image::loadBmp(const unsigned char* data, unsigned size) {
 }
 
 void Image::applyGamma(double power) {
-    // Levels are worked out only for the byte values the image holds: pow
-    // costs far more than a lookup, and most images hold few of the 256.
-    const std::size_t count = std::size_t(width) * std::size_t(height);
-    bool held[256] = {};
-    for (std::size_t i = 0; i < count; ++i) {
-        const Color p = pixels[i];
-        held[p & 0xFF] = held[(p >> 8) & 0xFF] = held[(p >> 16) & 0xFF] = held[p >> 24] = true;
-    }
-    std::uint8_t table[256] = {};
-    for (int i = 0; i < 256; ++i) {
-        if (!held[i])
-            continue;
-        const double level = 255.0 * std::pow(i / 255.0, power);
-        // Only a power below zero leaves 0..255; such levels (and NaN) are
-        // held to the byte range instead of overflowing the conversion.
-        table[i] = level >= 255.0 ? 255 : level > 0.0 ? std::uint8_t(level) : 0;
-    }
-    // Neighbouring pixels are often the same colour: each mapped once.
-    Color last = 0;
-    Color lastMapped = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Color p = pixels[i];
-        if (i == 0 || p != last) {
-            last = p;
-            lastMapped = Color(table[p & 0xFF]) | Color(table[(p >> 8) & 0xFF]) << 8 |
-                         Color(table[(p >> 16) & 0xFF]) << 16 | Color(table[p >> 24]) << 24;
+    // Levels are worked out only for the byte values met: pow costs far more
+    // than a lookup, and most images hold few of the 256.
+    constexpr std::uint16_t unknown = 0x100;
+    std::uint16_t table[256];
+    std::fill(std::begin(table), std::end(table), unknown);
+    const auto level = [&](unsigned i) -> Color {
+        if (table[i] == unknown) {
+            const double v = 255.0 * std::pow(i / 255.0, power);
+            // Only a power below zero leaves 0..255; such levels (and NaN)
+            // are held to the byte range instead of overflowing the
+            // conversion.
+            table[i] = v >= 255.0 ? 255 : v > 0.0 ? std::uint8_t(v) : 0;
         }
-        pixels[i] = lastMapped;
+        return table[i];
+    };
+    const auto map = [&](Color p) {
+        return level(p & 0xFF) | level((p >> 8) & 0xFF) << 8 | level((p >> 16) & 0xFF) << 16 |
+               level(p >> 24) << 24;
+    };
+    // Neighbouring pixels are often the same colour: each run of one is
+    // mapped once, and four pixels that continue it are stored at once.
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    if (count == 0)
+        return;
+    Color last = pixels[0];
+    Color lastMapped = map(last);
+    const auto mapInRun = [&](Color& p) {
+        if (p != last) {
+            last = p;
+            lastMapped = map(p);
+        }
+        p = lastMapped;
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        auto* four = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_loadu_si128(four), _mm_set1_epi32(static_cast<int>(last)));
+        if (_mm_movemask_epi8(same) == 0xFFFF) {
+            _mm_storeu_si128(four, _mm_set1_epi32(static_cast<int>(lastMapped)));
+            continue;
+        }
+        for (std::size_t k = i; k < i + 4; ++k)
+            mapInRun(pixels[k]);
     }
+    for (; i < count; ++i)
+        mapInRun(pixels[i]);
 }
 
 void Image::alphaFromBlue() {

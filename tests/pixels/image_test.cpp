@@ -165,6 +165,29 @@ TEST(ImageTransforms, GammaMapsEveryByteIncludingTheTop) {
     EXPECT_EQ(image.pixels[256], 0xFF00FF00u | gamma16[0x80]);
 }
 
+TEST(ImageTransforms, GammaMapsRunsOfOneColourLikeSinglePixels) {
+    // Runs of every length from 1 to 9, some of them returning to the colour
+    // before the last, over widths that leave 0 to 3 pixels after the last
+    // group of four.
+    const Color colours[] = {0x00000000, 0x80808080, 0xFF00FF80, 0x01020304};
+    for (int width : {13, 14, 15, 16, 61}) {
+        Image image(width, 3);
+        const int count = width * 3;
+        std::vector<Color> original;
+        for (int run = 1, c = 0; int(original.size()) < count; run = run % 9 + 1, c = (c + 3) % 4)
+            for (int k = 0; k < run && int(original.size()) < count; ++k)
+                original.push_back(colours[c]);
+        std::copy(original.begin(), original.end(), image.pixels);
+        image.applyGamma(1.6);
+        for (int i = 0; i < count; ++i) {
+            const Color p = original[i];
+            const Color want = Color(gamma16[p & 0xFF]) | Color(gamma16[(p >> 8) & 0xFF]) << 8 |
+                               Color(gamma16[(p >> 16) & 0xFF]) << 16 | Color(gamma16[p >> 24]) << 24;
+            EXPECT_EQ(image.pixels[i], want) << "width " << width << ", pixel " << i;
+        }
+    }
+}
+
 TEST(ImageTransforms, GammaBelowZeroStaysInTheByteRange) {
     Image image(2, 1);
     image.pixels[0] = 0x00000000;
