@@ -1,6 +1,8 @@
 // The 680 x 420 picture behind every widget. Colour comes only from flat
 // fills; the textures and pictures enter as alpha masks through which a flat
 // colour is blended.
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -192,12 +194,19 @@ void drawInsetAndTopEdge(SkinCanvas& canvas, Image& image, Scratch& s) {
     });
 }
 
-// 7. The right half of the top band shows the left half mirrored.
+// 7. The right half of the top band shows the left half mirrored, four
+// pixels at a time turned end to end.
 void mirrorTopBand(Image& image) {
     const int w = image.width;
     for (int y = 0; y <= bandBottom && y < image.height; ++y) {
         Color* row = image.pixels + y * w;
-        for (int x = 0; x < w / 2; ++x)
+        int x = 0;
+        for (; x + 4 <= w / 2; x += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + w - 4 - x),
+                             _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3)));
+        }
+        for (; x < w / 2; ++x)
             row[w - 1 - x] = row[x];
     }
 }
