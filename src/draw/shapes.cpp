@@ -1,6 +1,6 @@
 // Lines, rectangles and circles. Integer shapes are runs; the float shapes
-// reach sub-pixel accuracy through plotPoint and coverage blends, which a
-// circle over plain memory does inline.
+// reach sub-pixel accuracy through plotPoint and coverage blends, which lines
+// and circles over plain memory do inline.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -30,16 +30,16 @@ std::int32_t saturateCoord(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -coordLimit, coordLimit));
 }
 
-// The points of a circle, blended as plotPoint blends them. Over plain memory
+// The points of a line or circle, blended as plotPoint blends them. Over plain memory
 // under no stage, or one stage with a form for a single pixel, each pixel is
 // read once and written straight back: the mix and the stage both see what it
 // held, as in the chain, whose second read finds it untouched. A point whose
 // four pixels are all on the canvas is mixed four pixels at once. Such pixels
 // count as written pixel by pixel; otherwise every point goes through
 // plotPoint.
-class CirclePoints {
+class PointBlender {
   public:
-    explicit CirclePoints(Canvas& canvas) : canvas(canvas) {
+    explicit PointBlender(Canvas& canvas) : canvas(canvas) {
         if (!runsTakeFastPath(canvas)) {
             return;
         }
@@ -150,8 +150,9 @@ void Canvas::drawLineF(float x0, float y0, float x1, float y1, Color colour) {
         std::swap(x0, x1);
         std::swap(y0, y1);
     }
-    plotPoint(x0, y0, colour);
-    plotPoint(x1, y1, colour);
+    PointBlender points(*this);
+    points.plot(x0, y0, colour);
+    points.plot(x1, y1, colour);
     const float dx = x1 - x0;
     const float dy = y1 - y0;
     const float adx = dx < 0 ? -dx : dx;
@@ -172,7 +173,7 @@ void Canvas::drawLineF(float x0, float y0, float x1, float y1, Color colour) {
     for (std::int32_t i = 0; i < n; ++i) {
         x += stepX;
         y += stepY;
-        plotPoint(x, y, colour);
+        points.plot(x, y, colour);
     }
 }
 
@@ -265,7 +266,7 @@ void Canvas::drawCircleF(float cx, float cy, float r, bool filled, Color colour)
             return;
         }
     }
-    CirclePoints points(*this);
+    PointBlender points(*this);
     const float k = 1 / r;
     float a = r;
     float b = 0;

@@ -1,8 +1,9 @@
-// Circles over plain memory blend their points without the chain. Random
-// circles, large and small, filled and not, partly off the canvas, must give
-// the chain's pixels under no stage, every listed kind and a chain of two,
-// on rows top-down and bottom-up, and the fast path must take exactly the
-// points' pixels on the canvas wherever a stage has a one-pixel form.
+// Lines and circles over plain memory blend their points without the chain.
+// Random circles, large and small, filled and not, and lines across them,
+// partly off the canvas, must give the chain's pixels under no stage, every
+// listed kind and a chain of two, on rows top-down and bottom-up, and the
+// fast path must take exactly the points' pixels on the canvas wherever a
+// stage has a one-pixel form.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,15 +40,16 @@ std::vector<Circle> randomCircles(Rng& r, bool allowFilled) {
 void draw(Canvas& c, const std::vector<Circle>& circles) {
     for (const Circle& k : circles) {
         c.drawCircleF(k.cx, k.cy, k.r, k.filled, k.colour);
+        c.drawLineF(k.cx - k.r, k.cy + k.r * 0.5f, k.cx + k.r * 0.8f, k.cy - k.r, ~k.colour);
     }
 }
 
-// Whether the circle's points skip the chain under these stages.
+// Whether the points skip the chain under these stages.
 bool pointsTakeFastPath(const std::vector<int>& kinds) {
     return kinds.empty() || (kinds.size() == 1 && stageLoopsOf(kinds[0]).onePixel != nullptr);
 }
 
-TEST(CirclePaths, FastPointsMatchTheChainForEveryStage) {
+TEST(PointPaths, FastPointsMatchTheChainForEveryStage) {
     std::vector<std::vector<int>> chains = {{}};
     for (PixelOpKind kind : pixel_ops::allKinds) {
         chains.push_back({kind});
@@ -99,7 +101,7 @@ TEST(CirclePaths, FastPointsMatchTheChainForEveryStage) {
     }
 }
 
-TEST(CirclePaths, FastPathTakesEveryPointPixelOnTheCanvas) {
+TEST(PointPaths, FastPathTakesEveryPointPixelOnTheCanvas) {
     Rng r(77);
     for (int round = 0; round < 20; ++round) {
         const std::vector<Circle> circles = randomCircles(r, false);
