@@ -265,11 +265,20 @@ void Image::applyGamma(double power) {
         }
         p = lastMapped;
     };
+    // Any power above zero keeps the levels 0 and 255 as they are, so four
+    // pixels made of nothing else, as in a one-bit picture, stay untouched.
+    const bool endsStay = power > 0.0;
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         auto* four = reinterpret_cast<__m128i*>(pixels + i);
-        const __m128i same =
-            _mm_cmpeq_epi32(_mm_loadu_si128(four), _mm_set1_epi32(static_cast<int>(last)));
+        const __m128i p = _mm_loadu_si128(four);
+        if (endsStay) {
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(p, _mm_setzero_si128()),
+                                              _mm_cmpeq_epi8(p, _mm_set1_epi8(-1)));
+            if (_mm_movemask_epi8(ends) == 0xFFFF)
+                continue;
+        }
+        const __m128i same = _mm_cmpeq_epi32(p, _mm_set1_epi32(static_cast<int>(last)));
         if (_mm_movemask_epi8(same) == 0xFFFF) {
             _mm_storeu_si128(four, _mm_set1_epi32(static_cast<int>(lastMapped)));
             continue;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -184,6 +186,30 @@ TEST(ImageTransforms, GammaMapsRunsOfOneColourLikeSinglePixels) {
             const Color want = Color(gamma16[p & 0xFF]) | Color(gamma16[(p >> 8) & 0xFF]) << 8 |
                                Color(gamma16[(p >> 16) & 0xFF]) << 16 | Color(gamma16[p >> 24]) << 24;
             EXPECT_EQ(image.pixels[i], want) << "width " << width << ", pixel " << i;
+        }
+    }
+}
+
+TEST(ImageTransforms, GammaKeepsBlackAndWhiteOnlyForPowersAboveZero) {
+    // Whole groups of four made of 0 and 255 bytes, and one pixel after them.
+    const struct {
+        double power;
+        Color zero; // what a 0 byte becomes in every channel
+        Color full; // and a 255 byte
+    } cases[] = {{1.6, 0x00000000, 0xFFFFFFFF},
+                 {0.2, 0x00000000, 0xFFFFFFFF},
+                 {0.0, 0xFFFFFFFF, 0xFFFFFFFF},
+                 {-1.0, 0xFFFFFFFF, 0xFFFFFFFF},
+                 {std::nan(""), 0x00000000, 0xFFFFFFFF}};
+    const Color pattern[9] = {0x00000000, 0xFFFFFFFF, 0xFF000000, 0x00FF00FF, 0xFFFFFFFF,
+                              0x0000FF00, 0x00000000, 0xFF00FFFF, 0xFFFFFF00};
+    for (const auto& c : cases) {
+        Image image(9, 1);
+        std::copy(std::begin(pattern), std::end(pattern), image.pixels);
+        image.applyGamma(c.power);
+        for (int i = 0; i < 9; ++i) {
+            const Color want = (pattern[i] & c.full) | (~pattern[i] & c.zero);
+            EXPECT_EQ(image.pixels[i], want) << "power " << c.power << ", pixel " << i;
         }
     }
 }
