@@ -56,31 +56,39 @@ int refuseShortPixels(Image& image) {
 
 // The colour table lies between the 40-byte information header and the pixel
 // data; an index past its stored entries gives black instead of reading on.
+// The colours a depth can index are read once, before the pixels.
 class Palette {
   public:
-    Palette(const unsigned char* entries, std::uint32_t count) : entries(entries), count(count) {}
-    Color at(unsigned index) const { return index < count ? read32(entries + 4 * index) : 0; }
+    Palette(const unsigned char* entries, std::uint32_t count, unsigned bits) {
+        const std::uint32_t indexable = bits < 8 ? 1u << bits : 256u;
+        const std::uint32_t stored = std::min(count, indexable);
+        for (std::uint32_t i = 0; i < stored; ++i)
+            colours[i] = read32(entries + 4 * i);
+        std::fill(colours + stored, colours + indexable, Color(0));
+    }
+    // index must be below 2^bits.
+    Color at(unsigned index) const { return colours[index]; }
 
   private:
-    const unsigned char* entries;
-    std::uint32_t count;
+    Color colours[256];
 };
 
-Palette paletteOf(const unsigned char* data, std::uint32_t pixelOffset) {
+Palette paletteOf(const unsigned char* data, std::uint32_t pixelOffset, unsigned bits) {
     const std::uint32_t count = pixelOffset > headersBytes ? (pixelOffset - headersBytes) / 4 : 0;
-    return Palette(data + headersBytes, count);
+    return Palette(data + headersBytes, count, bits);
 }
 
 // Rows of 24-bit or palette pixels, each padded to four bytes, bottom row
-// first as stored; the caller flips them afterwards. pixelAt(row, x) reads
-// one pixel of a stored row.
+// first as stored, each written straight to its place from the top.
+// pixelAt(row, x) reads one pixel of a stored row.
 template <typename PixelAt>
 void readRows(Image& image, const unsigned char* src, unsigned bits, PixelAt pixelAt) {
     const auto stride = std::size_t(rowStride(image.width, bits));
     const auto rowLength = std::size_t(image.width);
-    for (std::size_t y = 0; y < std::size_t(image.height); ++y) {
+    const auto rows = std::size_t(image.height);
+    for (std::size_t y = 0; y < rows; ++y) {
         const unsigned char* row = src + y * stride;
-        Color* out = image.pixels + y * rowLength;
+        Color* out = image.pixels + (rows - 1 - y) * rowLength;
         for (std::size_t x = 0; x < rowLength; ++x)
             out[x] = pixelAt(row, x);
     }
@@ -214,12 +222,13 @@ int Image::loadBmp(const unsigned char* data, unsigned size) {
     switch (bits) {
     case 32:
         std::memcpy(pixels, pixelData, std::size_t(width) * std::size_t(height) * sizeof(Color));
+        flipRows();
         break;
     case 24:
     case 8:
     case 4:
     case 1:
-        readPaddedRows(*this, pixelData, bits, paletteOf(data, pixelOffset));
+        readPaddedRows(*this, pixelData, bits, paletteOf(data, pixelOffset, bits));
         break;
     default:
         // Only reachable with an unknown length: nothing of the data is
@@ -227,7 +236,6 @@ int Image::loadBmp(const unsigned char* data, unsigned size) {
         std::fill_n(pixels, std::size_t(width) * std::size_t(height), Color(0));
         break;
     }
-    flipRows();
     return 0;
 }
 
