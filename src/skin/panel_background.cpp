@@ -19,6 +19,8 @@ namespace {
 constexpr Color opaqueBlack = 0xFF000000;
 // The top band (rows 0..151) is drawn on its left half and mirrored.
 constexpr int bandBottom = 151;
+// The lit row above the bottom band.
+constexpr int bottomEdge = 392;
 
 // A grey picture whose brightness becomes its alpha, steepened so that only
 // the strokes' cores stay strong.
@@ -108,9 +110,12 @@ void drawBandAndRelief(SkinCanvas& canvas, Image& image, Scratch& s) {
     const int hT = t.height;
 
     canvas.drawOn(image, [&](Canvas& c, int w, int) {
-        // 1. Flat bands.
-        c.fillRect(0, 0, w - 1, image.height - 1, dark & 0x00FFFFFFu);
+        // 1. Flat bands. The dark fill leaves out what the skin's bands cover
+        // before anything reads it: the top band's left half here, the bottom
+        // band and its edge in step 9.
         c.drawRect(0, 0, w / 2, bandBottom, true, skin);
+        c.fillRect(w / 2 + 1, 0, w - 1, bandBottom, dark & 0x00FFFFFFu);
+        c.fillRect(0, bandBottom + 1, w - 1, bottomEdge - 1, dark & 0x00FFFFFFu);
         c.hLine(0, bandBottom + 1, w - 1, light);
 
         // 2. The relief beside the display window: the texture darkens the
@@ -228,8 +233,8 @@ void drawPanelLower(Canvas& c, int w, int h, const Scratch& s) {
     }
 
     // 9. The bottom band.
-    c.hLine(0, 392, w - 1, light);
-    c.drawRect(0, 393, w - 1, h - 1, true, skin);
+    c.hLine(0, bottomEdge, w - 1, light);
+    c.drawRect(0, bottomEdge + 1, w - 1, h - 1, true, skin);
 
     // 10. Shadow above the bottom edge.
     {
