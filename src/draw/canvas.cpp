@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "draw/float_coords.h"
 #include "draw/memory_access.h"
@@ -11,6 +14,24 @@ void writeNothing(PixelSink&) {}
 std::uint32_t readNothing(PixelSink&) {
     return 0xDEADBEEFu;
 }
+
+// The table of the power 0.5, which every canvas starts with: 255 (i / 255)^0.5
+// is the square root of 255 i, whose whole part is the integer square root.
+// 255 i is a square only for i = 0 and 255 (255 has no square factor), so
+// every other root lies at least 1/511 from a whole number, far beyond the
+// error of pow: the table is what setGamma(0.5f) works out, without its 256
+// calls of pow.
+constexpr std::array<std::uint8_t, 256> squareRootTable = [] {
+    std::array<std::uint8_t, 256> table{};
+    int root = 0;
+    for (int i = 0; i < 256; ++i) {
+        while ((root + 1) * (root + 1) <= 255 * i) {
+            ++root;
+        }
+        table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(root);
+    }
+    return table;
+}();
 
 } // namespace
 
@@ -29,7 +50,7 @@ std::uint32_t readMemoryPixel(PixelSink& sink) {
 
 Canvas::Canvas() : sink{} {
     sink.gammaTable = gammaTable;
-    setGamma(0.5f);
+    std::copy(squareRootTable.begin(), squareRootTable.end(), gammaTable);
     bindPixelAccess(nullptr, nullptr);
 }
 
