@@ -245,8 +245,23 @@ void Image::applyGamma(double power) {
     constexpr std::uint16_t unknown = 0x100;
     std::uint16_t table[256];
     std::fill(std::begin(table), std::end(table), unknown);
+    // A whole power n from 1 to 8 gives the level floor(i^n / 255^(n-1)) in
+    // 64-bit integers, exactly what the double formula gives for every byte,
+    // without a call of pow.
+    const int wholePower =
+        power >= 1.0 && power <= 8.0 && power == std::floor(power) ? int(power) : 0;
+    std::uint64_t divisor = 1;
+    for (int k = 1; k < wholePower; ++k)
+        divisor *= 255;
     const auto level = [&](unsigned i) -> Color {
-        if (table[i] == unknown) {
+        if (table[i] != unknown)
+            return table[i];
+        if (wholePower != 0) {
+            std::uint64_t raised = 1;
+            for (int k = 0; k < wholePower; ++k)
+                raised *= i;
+            table[i] = std::uint16_t(raised / divisor);
+        } else {
             const double v = 255.0 * std::pow(i / 255.0, power);
             // Only a power below zero leaves 0..255; such levels (and NaN)
             // are held to the byte range instead of overflowing the

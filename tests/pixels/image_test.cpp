@@ -190,6 +190,20 @@ TEST(ImageTransforms, GammaMapsRunsOfOneColourLikeSinglePixels) {
     }
 }
 
+TEST(ImageTransforms, GammaOfAWholePowerIsWhatThisPlatformsPowGives) {
+    for (int n = 1; n <= 8; ++n) {
+        Image image(256, 1);
+        for (int i = 0; i < 256; ++i)
+            image.pixels[i] = Color(i) * 0x01010101u;
+        image.applyGamma(n);
+        for (int i = 0; i < 256; ++i) {
+            const double v = 255.0 * std::pow(i / 255.0, double(n));
+            const Color want = Color(v >= 255.0 ? 255 : std::uint8_t(v)) * 0x01010101u;
+            EXPECT_EQ(image.pixels[i], want) << "power " << n << ", level " << i;
+        }
+    }
+}
+
 TEST(ImageTransforms, GammaKeepsBlackAndWhiteOnlyForPowersAboveZero) {
     // Whole groups of four made of 0 and 255 bytes, and one pixel after them.
     const struct {
