@@ -192,10 +192,11 @@ void drawInsetAndTopEdge(SkinCanvas& canvas, Image& image, Scratch& s) {
                 copyImage(c, x, 0, x + 5, 14, s.notch, 0, 0);
         }
 
-        // 6. Shadow under the top edge.
+        // 6. Shadow under the top edge, on the left half: the mirror that
+        // follows draws the right.
         ScopedOp shadow(c, OpBlendSourceAlpha, 0);
         for (int i = 0; i < 16; ++i)
-            c.hLine(0, 15 - i, w - 1, shadowColor(i));
+            c.hLine(0, 15 - i, w / 2 - 1, shadowColor(i));
     });
 }
 
