@@ -122,24 +122,34 @@ void readPaddedRows(Image& image, const unsigned char* src, unsigned bits, const
 
 // Replaces every pixel by what op makes of it, four at a time through
 // vectorOp (SSE2) and the last few through scalarOp, which must agree.
-// Rows first to last (all of them unless given).
+// Rows first to last and, in each, columns left to right (all of them
+// unless given), kept to the image.
 template <typename VectorOp, typename ScalarOp>
 void mapPixels(Image& image, VectorOp vectorOp, ScalarOp scalarOp, int first = 0,
-               int last = std::numeric_limits<int>::max()) {
+               int last = std::numeric_limits<int>::max(), int left = 0,
+               int right = std::numeric_limits<int>::max()) {
     first = std::max(first, 0);
     last = std::min(last, image.height - 1);
-    if (image.pixels == nullptr || first > last)
+    left = std::max(left, 0);
+    right = std::min(right, image.width - 1);
+    if (image.pixels == nullptr || first > last || left > right)
         return;
     const std::size_t rowLength = std::size_t(image.width);
-    Color* pixels = image.pixels + std::size_t(first) * rowLength;
-    const std::size_t count = std::size_t(last - first + 1) * rowLength;
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        auto* four = reinterpret_cast<__m128i*>(pixels + i);
-        _mm_storeu_si128(four, vectorOp(_mm_loadu_si128(four)));
+    const bool wholeRows = left == 0 && right == image.width - 1;
+    // Whole rows are one block; a part of each row is a block of its own.
+    const std::size_t blocks = wholeRows ? 1 : std::size_t(last - first + 1);
+    const std::size_t count =
+        wholeRows ? std::size_t(last - first + 1) * rowLength : std::size_t(right - left + 1);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        Color* pixels = image.pixels + (std::size_t(first) + b) * rowLength + std::size_t(left);
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            auto* four = reinterpret_cast<__m128i*>(pixels + i);
+            _mm_storeu_si128(four, vectorOp(_mm_loadu_si128(four)));
+        }
+        for (; i < count; ++i)
+            pixels[i] = scalarOp(pixels[i]);
     }
-    for (; i < count; ++i)
-        pixels[i] = scalarOp(pixels[i]);
 }
 
 } // namespace
@@ -323,11 +333,11 @@ void Image::alphaFromBlue() {
         [](Color p) { return (p & 0x00FFFFFFu) | (p << 24); });
 }
 
-void Image::clearAlpha(int firstRow, int lastRow) {
+void Image::clearAlpha(int firstRow, int lastRow, int firstColumn, int lastColumn) {
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
     mapPixels(
         *this, [colour](__m128i p) { return _mm_and_si128(p, colour); },
-        [](Color p) { return p & 0x00FFFFFFu; }, firstRow, lastRow);
+        [](Color p) { return p & 0x00FFFFFFu; }, firstRow, lastRow, firstColumn, lastColumn);
 }
 
 void Image::xorPixels(std::uint32_t value) {

@@ -110,11 +110,10 @@ void drawBandAndRelief(SkinCanvas& canvas, Image& image, Scratch& s) {
     const int hT = t.height;
 
     canvas.drawOn(image, [&](Canvas& c, int w, int) {
-        // 1. Flat bands. The dark fill leaves out what the skin's bands cover
-        // before anything reads it: the top band's left half here, the bottom
-        // band and its edge in step 9.
+        // 1. Flat bands. The top band's right half is left to the mirror of
+        // step 7, which nothing before it reads, and the dark fill leaves
+        // the bottom band and its edge to step 9.
         c.drawRect(0, 0, w / 2, bandBottom, true, skin);
-        c.fillRect(w / 2 + 1, 0, w - 1, bandBottom, dark & 0x00FFFFFFu);
         c.fillRect(0, bandBottom + 1, w - 1, bottomEdge - 1, dark & 0x00FFFFFFu);
         c.hLine(0, bandBottom + 1, w - 1, light);
 
@@ -160,8 +159,10 @@ void drawInsetAndTopEdge(SkinCanvas& canvas, Image& image, Scratch& s) {
     // 4. The inset area: a rectangle with three rounded corners, cut by the
     // inverted texture where it meets the relief, shaded faintly.
     // The same as a fill of 0 under OpWriteAlpha over the whole panel: below
-    // the band every pixel's alpha is 0 already.
-    image.clearAlpha(0, bandBottom + 1);
+    // the band every pixel's alpha is 0 already, and the band's right half
+    // is left to the mirror.
+    image.clearAlpha(0, bandBottom, 0, image.width / 2 - 1);
+    image.clearAlpha(bandBottom + 1, bandBottom + 1);
     canvas.drawOn(image, [&](Canvas& c, int, int) {
         ScopedOp alpha(c, OpWriteAlpha, 0);
         c.drawRectF(5.0f, 43.0f, 186.0f, 139.0f, true, opaqueBlack);

@@ -129,6 +129,37 @@ TEST(ImageTransforms, AlphaFromBlueClearAlphaAndXor) {
     }
 }
 
+TEST(ImageTransforms, ClearAlphaKeepsToTheRowsAndColumnsGiven) {
+    // A 9 x 4 image: the rectangle is clipped to it, and an empty one clears
+    // nothing.
+    const struct {
+        int firstRow, lastRow, firstColumn, lastColumn;
+    } cases[] = {{0, INT32_MAX, 0, INT32_MAX},
+                 {1, 2, 0, INT32_MAX},
+                 {0, 3, 2, 6},
+                 {-5, 1, -3, 4},
+                 {2, 9, 5, 40},
+                 {1, 1, 0, 8},
+                 {3, 2, 0, 8},
+                 {0, 3, 6, 5},
+                 {4, 9, 0, 8}};
+    for (const auto& c : cases) {
+        Image image(9, 4);
+        for (int i = 0; i < 36; ++i)
+            image.pixels[i] = 0xFF000000u | Color(i);
+        image.clearAlpha(c.firstRow, c.lastRow, c.firstColumn, c.lastColumn);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                const bool inside = y >= c.firstRow && y <= c.lastRow && x >= c.firstColumn && x <= c.lastColumn;
+                const Color want = (inside ? 0u : 0xFF000000u) | Color(y * 9 + x);
+                EXPECT_EQ(image.pixels[y * 9 + x], want)
+                    << "rows " << c.firstRow << ".." << c.lastRow << ", columns " << c.firstColumn << ".."
+                    << c.lastColumn << ", pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(ImageTransforms, DoNothingOnAnEmptyImage) {
     Image empty;
     empty.applyGamma(1.6);
