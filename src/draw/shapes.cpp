@@ -30,16 +30,17 @@ std::int32_t saturateCoord(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -coordLimit, coordLimit));
 }
 
-// The points of a line or circle, blended as plotPoint blends them. Over plain memory
-// under no stage, or one stage with a form for a single pixel, each pixel is
-// read once and written straight back: the mix and the stage both see what it
-// held, as in the chain, whose second read finds it untouched. A point whose
-// four pixels are all on the canvas is mixed four pixels at once. Such pixels
-// count as written pixel by pixel; otherwise every point goes through
-// plotPoint.
-class PointBlender {
+// The points of lines and circles, blended as plotPoint blends them, and the
+// rows of discs. Over plain memory under no stage, or one stage with a form
+// for a single pixel, each point's pixel is read once and written straight
+// back: the mix and the stage both see what it held, as in the chain, whose
+// second read finds it untouched. A point whose four pixels are all on the
+// canvas is mixed four pixels at once. Such pixels count as written pixel by
+// pixel; otherwise every point goes through plotPoint. Under no stage a row
+// is stored here as a run stores it, clipped once; otherwise it is a run.
+class ShapeWriter {
   public:
-    explicit PointBlender(Canvas& canvas) : canvas(canvas) {
+    explicit ShapeWriter(Canvas& canvas) : canvas(canvas) {
         if (!runsTakeFastPath(canvas)) {
             return;
         }
@@ -77,6 +78,22 @@ class PointBlender {
             ++drawn;
         }
         canvas.runPixels[RunPerPixel] += drawn;
+    }
+
+    void span(std::int32_t x0, std::int32_t y, std::int32_t x1, Color colour) {
+        if (!direct || stage != nullptr) {
+            canvas.hLine(x0, y, x1, colour);
+            return;
+        }
+        const PixelSink& sink = canvas.sink;
+        const std::int32_t left = std::max(x0, 0);
+        const std::int32_t right = std::min(x1, sink.clipWidth - 1);
+        if (static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(sink.clipHeight) ||
+            right < left) {
+            return;
+        }
+        std::fill_n(pixelAddress(sink, left, y), right - left + 1, colour);
+        canvas.runPixels[RunDirect] += static_cast<std::uint64_t>(right - left + 1);
     }
 
   private:
@@ -150,9 +167,9 @@ void Canvas::drawLineF(float x0, float y0, float x1, float y1, Color colour) {
         std::swap(x0, x1);
         std::swap(y0, y1);
     }
-    PointBlender points(*this);
-    points.plot(x0, y0, colour);
-    points.plot(x1, y1, colour);
+    ShapeWriter writer(*this);
+    writer.plot(x0, y0, colour);
+    writer.plot(x1, y1, colour);
     const float dx = x1 - x0;
     const float dy = y1 - y0;
     const float adx = dx < 0 ? -dx : dx;
@@ -173,7 +190,7 @@ void Canvas::drawLineF(float x0, float y0, float x1, float y1, Color colour) {
     for (std::int32_t i = 0; i < n; ++i) {
         x += stepX;
         y += stepY;
-        points.plot(x, y, colour);
+        writer.plot(x, y, colour);
     }
 }
 
@@ -266,7 +283,7 @@ void Canvas::drawCircleF(float cx, float cy, float r, bool filled, Color colour)
             return;
         }
     }
-    PointBlender points(*this);
+    ShapeWriter writer(*this);
     const float k = 1 / r;
     float a = r;
     float b = 0;
@@ -278,18 +295,18 @@ void Canvas::drawCircleF(float cx, float cy, float r, bool filled, Color colour)
             const std::int32_t t = truncToInt(cy - a);
             if (t > top) {
                 top = t;
-                hLine(truncToInt(cx + b) + 1, t, truncToInt(cx - b), colour);
+                writer.span(truncToInt(cx + b) + 1, t, truncToInt(cx - b), colour);
             }
             const std::int32_t u = truncToInt(cy - b);
             if (u > bottom) {
                 bottom = u;
-                hLine(truncToInt(cx - a) + 1, u, truncToInt(cx + a), colour);
+                writer.span(truncToInt(cx - a) + 1, u, truncToInt(cx + a), colour);
             }
         }
-        points.plot(cx + a, cy - b, colour);
-        points.plot(cx - a, cy + b, colour);
-        points.plot(cx + b, cy + a, colour);
-        points.plot(cx - b, cy - a, colour);
+        writer.plot(cx + a, cy - b, colour);
+        writer.plot(cx - a, cy + b, colour);
+        writer.plot(cx + b, cy + a, colour);
+        writer.plot(cx - b, cy - a, colour);
         a = a + k * b;
         b = b - k * a;
     } while (a > 0);
