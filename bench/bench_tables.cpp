@@ -310,24 +310,22 @@ void Report::skinAndScreen() {
         {"BM_PresentBitBltPumped", "a Win32 window, `BitBlt` and the message pump after it"}};
     if (!any({"BM_SkinLoad", presents[0][0], presents[1][0], presents[2][0], presents[3][0]})) {
         return;
-    }
-    out << "Skin and screen:\n\n| operation | time | ratio |\n|---|---|---|\n";
-    if (any({"BM_SkinLoad"})) {
+    out << "Skin and screen:\n\n| operation | time | ratio | goal |\n|---|---|---|---|\n";
+    if (any({"BM_SkinLoad"}))
         out << "| whole load-time initialisation (fonts, colours, every image, background) | "
             << value("BM_SkinLoad", "us_per_load", 1e-3) << " ms | "
-            << value("BM_SkinLoad", "ratio") << " × a `memset` of the 680 × 420 background |\n";
-    }
+            << value("BM_SkinLoad", "ratio") << " × a `memset` of the 680 × 420 background | "
+            << goal(number("BM_SkinLoad", "ratio"), 20) << " |\n";
     for (const auto& [key, how] : presents) {
         if (!any({key})) {
             continue;
         }
         out << "| present the whole panel to " << how << " | ";
-        if (const std::string why = skipReason(key); !why.empty()) {
-            out << "skipped: " << why << " | |\n";
-        } else {
+        if (const std::string why = skipReason(key); !why.empty())
+            out << "skipped: " << why << " | | |\n";
+        else
             out << value(key, "us_per_present") << " µs | " << value(key, "ratio")
-                << " × `memcpy` of its " << bytesText(bytes(key)) << " |\n";
-        }
+                << " × `memcpy` of its " << bytesText(bytes(key)) << " | |\n";
     }
     out << "\n";
 }

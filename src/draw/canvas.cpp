@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "draw/float_coords.h"
 #include "draw/memory_access.h"
@@ -11,6 +14,24 @@ void writeNothing(PixelSink&) {}
 std::uint32_t readNothing(PixelSink&) {
     return 0xDEADBEEFu;
 }
+
+// The table of the power 0.5, which every canvas starts with: 255 (i / 255)^0.5
+// is the square root of 255 i, whose whole part is the integer square root.
+// 255 i is a square only for i = 0 and 255 (255 has no square factor), so
+// every other root lies at least 1/511 from a whole number, far beyond the
+// error of pow: the table is what setGamma(0.5f) works out, without its 256
+// calls of pow.
+constexpr std::array<std::uint8_t, 256> squareRootTable = [] {
+    std::array<std::uint8_t, 256> table{};
+    int root = 0;
+    for (int i = 0; i < 256; ++i) {
+        while ((root + 1) * (root + 1) <= 255 * i) {
+            ++root;
+        }
+        table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(root);
+    }
+    return table;
+}();
 
 } // namespace
 
@@ -29,7 +50,7 @@ std::uint32_t readMemoryPixel(PixelSink& sink) {
 
 Canvas::Canvas() : sink{} {
     sink.gammaTable = gammaTable;
-    setGamma(0.5f);
+    std::copy(squareRootTable.begin(), squareRootTable.end(), gammaTable);
     bindPixelAccess(nullptr, nullptr);
 }
 
@@ -98,16 +119,8 @@ void Canvas::blendPixel(int x, int y, Color colour, int coverage) {
 }
 
 void Canvas::plotPoint(float x, float y, Color colour) {
-    const std::int32_t fixedX = truncToInt(static_cast<double>(x) * 256.0);
-    const std::int32_t fixedY = truncToInt(static_cast<double>(y) * 256.0);
-    const int fx = fixedX & 0xFF;
-    const int fy = fixedY & 0xFF;
-    const int ix = fixedX / 256;
-    const int iy = fixedY / 256;
-    const int gx = 255 - fx;
-    const int gy = 255 - fy;
-    blendPixel(ix, iy, colour, (gx * gy) >> 8);
-    blendPixel(ix + 1, iy, colour, (gy * fx) >> 8);
-    blendPixel(ix, iy + 1, colour, (gx * fy) >> 8);
-    blendPixel(ix + 1, iy + 1, colour, (fx * fy) >> 8);
+    const PointSpread s = spreadPoint(x, y);
+    for (int k = 0; k < 4; ++k) {
+        blendPixel(s.x + (k & 1), s.y + (k >> 1), colour, s.coverage[k]);
+    }
 }

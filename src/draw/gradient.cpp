@@ -1,4 +1,5 @@
 // Bilinear gradients in 22-bit fixed point, dithered per pixel.
+#include <climits>
 #include <cstdint>
 
 #include "draw/dither_random.h"
@@ -27,6 +28,15 @@ Channels unpack(Color c) {
 
 Channels stepBetween(const Channels& from, const Channels& to, std::int64_t count) {
     Channels out;
+    // Channel values lie in 0 .. 2^30, so their differences fit 32 bits, and
+    // a 32-bit division, far cheaper on the 32-bit target, truncates alike.
+    if (count <= INT32_MAX) {
+        const auto divisor = static_cast<std::int32_t>(count);
+        for (int k = 0; k < 4; ++k) {
+            out.v[k] = (to.v[k] - from.v[k]) / divisor;
+        }
+        return out;
+    }
     for (int k = 0; k < 4; ++k) {
         out.v[k] =
             static_cast<std::int32_t>((static_cast<std::int64_t>(to.v[k]) - from.v[k]) / count);

@@ -65,20 +65,6 @@ bool clipRun(const PixelSink& sink, std::int32_t x, std::int32_t y, int dx, int 
     return true;
 }
 
-// The loops of the chain when it is empty or a single listed stage; null
-// when every pixel must go through the chain, as through a stage of some
-// other kind, whose apply function the loops do not know.
-const StageLoops* loopsOfChain(const PixelSink& sink) {
-    const PixelOp* head = sink.head;
-    if (head == nullptr) {
-        return &stageLoopsOf(OpNone);
-    }
-    if (head->next != nullptr || !pixel_ops::addsStage(head->kind)) {
-        return nullptr;
-    }
-    return &stageLoopsOf(head->kind);
-}
-
 // How a clipped run is written: directly when there is no stage, by the
 // stage's own loop when there is one that has a loop, else pixel by pixel
 // through the chain. Returns the loop and, unless it is the chain, sets
@@ -93,6 +79,17 @@ template <bool FromArray> RunLoop chooseLoop(const PixelSink& sink, StageLoops::
 }
 
 } // namespace
+
+const StageLoops* loopsOfChain(const PixelSink& sink) {
+    const PixelOp* head = sink.head;
+    if (head == nullptr) {
+        return &stageLoopsOf(OpNone);
+    }
+    if (head->next != nullptr || !pixel_ops::addsStage(head->kind)) {
+        return nullptr;
+    }
+    return &stageLoopsOf(head->kind);
+}
 
 bool runsTakeFastPath(const Canvas& canvas) {
     return canvas.fastPaths && memoryBound(canvas.sink);

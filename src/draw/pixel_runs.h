@@ -36,6 +36,11 @@ void clipRows(const Canvas& canvas, std::int64_t& first, std::int64_t& last);
 // Whether runs on this canvas are clipped and may skip the per-pixel chain.
 bool runsTakeFastPath(const Canvas& canvas);
 
+// The loops of the chain when it is empty or a single listed stage; null
+// when every pixel must go through the chain, as through a stage of some
+// other kind, whose apply function the loops do not know.
+const StageLoops* loopsOfChain(const PixelSink& sink);
+
 // Rows of up to 64 pixels of which only some are drawn, as the rotated blit
 // produces them. The loop is chosen once, so the chain must not change while
 // the writer is in use; each row behaves like an emitSourceRun of each of its

@@ -122,6 +122,15 @@ template <PixelOpKind K> inline __m128i kernel(__m128i s, __m128i d, const Param
         alphaWeights(s, wLow, wHigh);
         return keepTopOfDest(d, mix(s, d, wLow, wHigh));
     } else if constexpr (K == OpBlendDestAlpha) {
+        // Masks are mostly clear or solid: there the mix leaves the
+        // destination or takes the source whole.
+        const __m128i alpha = _mm_srli_epi32(d, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) {
+            return d;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(0xFF))) == 0xFFFF) {
+            return keepTopOfDest(d, s);
+        }
         __m128i wLow;
         __m128i wHigh;
         alphaWeights(d, wLow, wHigh);

@@ -1,12 +1,17 @@
 // Lines, rectangles and circles. Integer shapes are runs; the float shapes
-// reach sub-pixel accuracy through plotPoint and coverage blends.
+// reach sub-pixel accuracy through plotPoint and coverage blends, which lines
+// and circles over plain memory do inline.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "draw/float_coords.h"
+#include "draw/memory_access.h"
 #include "draw/pixel_math.h"
 #include "draw/pixel_runs.h"
+#include "draw/pixel_simd.h"
 
 namespace {
 
@@ -24,6 +29,110 @@ int fractionByte(float v) {
 std::int32_t saturateCoord(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -coordLimit, coordLimit));
 }
+
+// The points of lines and circles, blended as plotPoint blends them, and the
+// rows of discs. Over plain memory under no stage, or one stage with a form
+// for a single pixel, each point's pixel is read once and written straight
+// back: the mix and the stage both see what it held, as in the chain, whose
+// second read finds it untouched. A point whose four pixels are all on the
+// canvas is mixed four pixels at once. Such pixels count as written pixel by
+// pixel; otherwise every point goes through plotPoint. Under no stage a row
+// is stored here as a run stores it, clipped once; otherwise it is a run.
+class ShapeWriter {
+  public:
+    explicit ShapeWriter(Canvas& canvas) : canvas(canvas) {
+        if (!runsTakeFastPath(canvas)) {
+            return;
+        }
+        const StageLoops* loops = loopsOfChain(canvas.sink);
+        if (loops != nullptr && loops->onePixel != nullptr) {
+            stage = canvas.sink.head != nullptr ? loops->onePixel : nullptr;
+            param = canvas.sink.head != nullptr ? canvas.sink.head->param : 0;
+            direct = true;
+        }
+    }
+
+    void plot(float x, float y, Color colour) {
+        if (!direct) {
+            canvas.plotPoint(x, y, colour);
+            return;
+        }
+        const PointSpread s = spreadPoint(x, y);
+        const PixelSink& sink = canvas.sink;
+        if (insideClip(sink, s.x, s.y) && insideClip(sink, s.x + 1, s.y + 1)) {
+            plotInside(s, colour);
+            return;
+        }
+        std::uint64_t drawn = 0;
+        for (int k = 0; k < 4; ++k) {
+            const std::int32_t px = s.x + (k & 1);
+            const std::int32_t py = s.y + (k >> 1);
+            if (!insideClip(sink, px, py)) {
+                continue;
+            }
+            std::uint32_t* p = pixelAddress(sink, px, py);
+            const std::uint32_t d = *p;
+            const std::uint32_t mixed =
+                pixel_math::mix(colour, d, canvas.gammaTable[s.coverage[k] & 0xFF]);
+            *p = stage != nullptr ? stage(mixed, d, param) : mixed;
+            ++drawn;
+        }
+        canvas.runPixels[RunPerPixel] += drawn;
+    }
+
+    void span(std::int32_t x0, std::int32_t y, std::int32_t x1, Color colour) {
+        if (!direct || stage != nullptr) {
+            canvas.hLine(x0, y, x1, colour);
+            return;
+        }
+        const PixelSink& sink = canvas.sink;
+        const std::int32_t left = std::max(x0, 0);
+        const std::int32_t right = std::min(x1, sink.clipWidth - 1);
+        if (static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(sink.clipHeight) ||
+            right < left) {
+            return;
+        }
+        std::fill_n(pixelAddress(sink, left, y), right - left + 1, colour);
+        canvas.runPixels[RunDirect] += static_cast<std::uint64_t>(right - left + 1);
+    }
+
+  private:
+    // The four pixels are distinct, so mixing them together reads what the
+    // pixel-by-pixel order would read.
+    void plotInside(const PointSpread& s, Color colour) {
+        std::uint32_t* upper = pixelAddress(canvas.sink, s.x, s.y);
+        std::uint32_t* lower = pixelAddress(canvas.sink, s.x, s.y + 1);
+        const __m128i d = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i*>(upper)),
+                                             _mm_loadl_epi64(reinterpret_cast<__m128i*>(lower)));
+        const std::uint8_t* gamma = canvas.gammaTable;
+        const __m128i w =
+            _mm_add_epi32(_mm_setr_epi32(gamma[s.coverage[0] & 0xFF], gamma[s.coverage[1] & 0xFF],
+                                         gamma[s.coverage[2] & 0xFF], gamma[s.coverage[3] & 0xFF]),
+                          _mm_set1_epi32(1));
+        const __m128i pair = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+        __m128i out =
+            pixel_simd::mix(_mm_set1_epi32(static_cast<int>(colour)), d,
+                            _mm_unpacklo_epi32(pair, pair), _mm_unpackhi_epi32(pair, pair));
+        if (stage != nullptr) {
+            alignas(16) std::uint32_t mixed[4];
+            alignas(16) std::uint32_t under[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(mixed), out);
+            _mm_store_si128(reinterpret_cast<__m128i*>(under), d);
+            for (int k = 0; k < 4; ++k) {
+                mixed[k] = stage(mixed[k], under[k], param);
+            }
+            out = _mm_load_si128(reinterpret_cast<const __m128i*>(mixed));
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(upper), out);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(lower), _mm_unpackhi_epi64(out, out));
+        canvas.runPixels[RunPerPixel] += 4;
+    }
+
+    Canvas& canvas;
+    bool direct = false;
+    StageLoops::OnePixel stage = nullptr; // null under no stage
+    std::uint32_t param = 0;
+};
 
 } // namespace
 
@@ -58,8 +167,9 @@ void Canvas::drawLineF(float x0, float y0, float x1, float y1, Color colour) {
         std::swap(x0, x1);
         std::swap(y0, y1);
     }
-    plotPoint(x0, y0, colour);
-    plotPoint(x1, y1, colour);
+    ShapeWriter writer(*this);
+    writer.plot(x0, y0, colour);
+    writer.plot(x1, y1, colour);
     const float dx = x1 - x0;
     const float dy = y1 - y0;
     const float adx = dx < 0 ? -dx : dx;
@@ -80,7 +190,7 @@ void Canvas::drawLineF(float x0, float y0, float x1, float y1, Color colour) {
     for (std::int32_t i = 0; i < n; ++i) {
         x += stepX;
         y += stepY;
-        plotPoint(x, y, colour);
+        writer.plot(x, y, colour);
     }
 }
 
@@ -173,6 +283,7 @@ void Canvas::drawCircleF(float cx, float cy, float r, bool filled, Color colour)
             return;
         }
     }
+    ShapeWriter writer(*this);
     const float k = 1 / r;
     float a = r;
     float b = 0;
@@ -184,18 +295,18 @@ void Canvas::drawCircleF(float cx, float cy, float r, bool filled, Color colour)
             const std::int32_t t = truncToInt(cy - a);
             if (t > top) {
                 top = t;
-                hLine(truncToInt(cx + b) + 1, t, truncToInt(cx - b), colour);
+                writer.span(truncToInt(cx + b) + 1, t, truncToInt(cx - b), colour);
             }
             const std::int32_t u = truncToInt(cy - b);
             if (u > bottom) {
                 bottom = u;
-                hLine(truncToInt(cx - a) + 1, u, truncToInt(cx + a), colour);
+                writer.span(truncToInt(cx - a) + 1, u, truncToInt(cx + a), colour);
             }
         }
-        plotPoint(cx + a, cy - b, colour);
-        plotPoint(cx - a, cy + b, colour);
-        plotPoint(cx + b, cy + a, colour);
-        plotPoint(cx - b, cy - a, colour);
+        writer.plot(cx + a, cy - b, colour);
+        writer.plot(cx - a, cy + b, colour);
+        writer.plot(cx + b, cy + a, colour);
+        writer.plot(cx - b, cy - a, colour);
         a = a + k * b;
         b = b - k * a;
     } while (a > 0);

@@ -165,8 +165,8 @@ void stageLoop(const DirectRun& run, const std::uint32_t* src, std::uint32_t col
             const pixel_simd::Params prm = pixel_simd::makeParams<K>(param);
             const __m128i same = _mm_set1_epi32(static_cast<int>(colour));
             const std::int64_t groups = (run.n - i) / 4;
-            // A run of one colour has no array to step into.
-            const std::uint32_t* from = FromArray ? src + i : nullptr;
+            // A run of one colour has no array: its null src is not moved.
+            const std::uint32_t* from = FromArray ? src + i : src;
             if (backward) {
                 groupLoop<K>(RunWalk<FromArray, true>{run.p - i, from, same}, groups, prm);
             } else {

@@ -59,7 +59,9 @@ void HuffmanTable::build(const std::uint8_t fileCounts[16], const std::uint8_t* 
                 lookaheadLength[value] = static_cast<std::uint8_t>(length);
                 lookaheadSymbol[value] = symbol;
                 fastAc[value].length = 0;
-                if (size != 0 && size <= spare) {
+                if (symbol == 0x00) {
+                    fastAc[value] = {static_cast<std::uint8_t>(length), endOfBlockRun, 0};
+                } else if (size != 0 && size <= spare) {
                     // receiveExtend of the size bits behind the code.
                     int bits = static_cast<int>(value >> (spare - size)) & ((1 << size) - 1);
                     if (bits < 1 << (size - 1)) {

@@ -24,7 +24,9 @@ struct HuffmanTable {
     std::uint8_t lookaheadSymbol[1 << lookaheadBits];
     // For AC coding: when the lookahead bits hold a code with a non-zero
     // size and all its extra bits, the bits they take together (else 0),
-    // the run of zeros and the coefficient, side by side in one entry.
+    // the run of zeros and the coefficient, side by side in one entry. The
+    // end-of-block code has an entry too, its run endOfBlockRun.
+    static constexpr std::uint8_t endOfBlockRun = 0xFF;
     struct Coefficient {
         std::uint8_t length;
         std::uint8_t run;

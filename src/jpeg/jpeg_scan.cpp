@@ -48,8 +48,10 @@ bool JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
         // Most codes and their extra bits fit the lookahead together.
         const unsigned next = s.peekBits(HuffmanTable::lookaheadBits);
         if (const HuffmanTable::Coefficient entry = ac.fastAc[next]; entry.length != 0) {
-            k += entry.run;
             s.skipBits(entry.length);
+            if (entry.run == HuffmanTable::endOfBlockRun)
+                break;
+            k += entry.run;
             // A run past the last coefficient (corrupt data) ends the block.
             if (k < 64) {
                 coefficients[zigzagToNatural[k]] = entry.value;

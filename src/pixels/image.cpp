@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include <emmintrin.h>
@@ -56,32 +57,40 @@ int refuseShortPixels(Image& image) {
 
 // The colour table lies between the 40-byte information header and the pixel
 // data; an index past its stored entries gives black instead of reading on.
+// The colours a depth can index are read once, before the pixels.
 class Palette {
   public:
-    Palette(const unsigned char* entries, std::uint32_t count) : entries(entries), count(count) {}
-    Color at(unsigned index) const { return index < count ? read32(entries + 4 * index) : 0; }
+    Palette(const unsigned char* entries, std::uint32_t count, unsigned bits) {
+        const std::uint32_t indexable = bits < 8 ? 1u << bits : 256u;
+        const std::uint32_t stored = std::min(count, indexable);
+        for (std::uint32_t i = 0; i < stored; ++i)
+            colours[i] = read32(entries + 4 * i);
+        std::fill(colours + stored, colours + indexable, Color(0));
+    }
+    // index must be below 2^bits.
+    Color at(unsigned index) const { return colours[index]; }
 
   private:
-    const unsigned char* entries;
-    std::uint32_t count;
+    Color colours[256];
 };
 
-Palette paletteOf(const unsigned char* data, std::uint32_t pixelOffset) {
+Palette paletteOf(const unsigned char* data, std::uint32_t pixelOffset, unsigned bits) {
     const std::uint32_t count = pixelOffset > headersBytes ? (pixelOffset - headersBytes) / 4 : 0;
-    return Palette(data + headersBytes, count);
+    return Palette(data + headersBytes, count, bits);
 }
 
 // Rows of 24-bit or palette pixels, each padded to four bytes, bottom row
-// first as stored; the caller flips them afterwards. pixelAt(row, x) reads
-// one pixel of a stored row.
+// first as stored, each written straight to its place from the top.
+// pixelAt(row, x) reads one pixel of a stored row.
 template <typename PixelAt>
 void readRows(Image& image, const unsigned char* src, unsigned bits, PixelAt pixelAt) {
     const auto stride = std::size_t(rowStride(image.width, bits));
     const auto rowLength = std::size_t(image.width);
-    for (std::size_t y = 0; y < std::size_t(image.height); ++y) {
+    const auto rows = std::size_t(image.height);
+    for (std::size_t y = 0; y < rows; ++y) {
         const unsigned char* row = src + y * stride;
-        Color* out = image.pixels + y * rowLength;
-        for (std::size_t x = 0; x < rowLength; ++x) {
+        Color* out = image.pixels + (rows - 1 - y) * rowLength;
+        for (std::size_t x = 0; x < rowLength; ++x)
             out[x] = pixelAt(row, x);
         }
     }
@@ -115,25 +124,34 @@ void readPaddedRows(Image& image, const unsigned char* src, unsigned bits, const
 
 // Replaces every pixel by what op makes of it, four at a time through
 // vectorOp (SSE2) and the last few through scalarOp, which must agree.
-// Rows first to last (all of them unless given).
+// Rows first to last and, in each, columns left to right (all of them
+// unless given), kept to the image.
 template <typename VectorOp, typename ScalarOp>
 void mapPixels(Image& image, VectorOp vectorOp, ScalarOp scalarOp, int first = 0,
-               int last = std::numeric_limits<int>::max()) {
+               int last = std::numeric_limits<int>::max(), int left = 0,
+               int right = std::numeric_limits<int>::max()) {
     first = std::max(first, 0);
     last = std::min(last, image.height - 1);
-    if (image.pixels == nullptr || first > last) {
+    left = std::max(left, 0);
+    right = std::min(right, image.width - 1);
+    if (image.pixels == nullptr || first > last || left > right)
         return;
     }
     const std::size_t rowLength = std::size_t(image.width);
-    Color* pixels = image.pixels + std::size_t(first) * rowLength;
-    const std::size_t count = std::size_t(last - first + 1) * rowLength;
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        auto* four = reinterpret_cast<__m128i*>(pixels + i);
-        _mm_storeu_si128(four, vectorOp(_mm_loadu_si128(four)));
-    }
-    for (; i < count; ++i) {
-        pixels[i] = scalarOp(pixels[i]);
+    const bool wholeRows = left == 0 && right == image.width - 1;
+    // Whole rows are one block; a part of each row is a block of its own.
+    const std::size_t blocks = wholeRows ? 1 : std::size_t(last - first + 1);
+    const std::size_t count =
+        wholeRows ? std::size_t(last - first + 1) * rowLength : std::size_t(right - left + 1);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        Color* pixels = image.pixels + (std::size_t(first) + b) * rowLength + std::size_t(left);
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            auto* four = reinterpret_cast<__m128i*>(pixels + i);
+            _mm_storeu_si128(four, vectorOp(_mm_loadu_si128(four)));
+        }
+        for (; i < count; ++i)
+            pixels[i] = scalarOp(pixels[i]);
     }
 }
 
@@ -224,12 +242,13 @@ int Image::loadBmp(const unsigned char* data, unsigned size) {
     switch (bits) {
     case 32:
         std::memcpy(pixels, pixelData, std::size_t(width) * std::size_t(height) * sizeof(Color));
+        flipRows();
         break;
     case 24:
     case 8:
     case 4:
     case 1:
-        readPaddedRows(*this, pixelData, bits, paletteOf(data, pixelOffset));
+        readPaddedRows(*this, pixelData, bits, paletteOf(data, pixelOffset, bits));
         break;
     default:
         // Only reachable with an unknown length: nothing of the data is
@@ -237,41 +256,81 @@ int Image::loadBmp(const unsigned char* data, unsigned size) {
         std::fill_n(pixels, std::size_t(width) * std::size_t(height), Color(0));
         break;
     }
-    flipRows();
     return 0;
 }
 
 void Image::applyGamma(double power) {
-    // Levels are worked out only for the byte values the image holds: pow
-    // costs far more than a lookup, and most images hold few of the 256.
+    // Levels are worked out only for the byte values met: pow costs far more
+    // than a lookup, and most images hold few of the 256.
+    constexpr std::uint16_t unknown = 0x100;
+    std::uint16_t table[256];
+    std::fill(std::begin(table), std::end(table), unknown);
+    // A whole power n from 1 to 8 gives the level floor(i^n / 255^(n-1)) in
+    // 64-bit integers, exactly what the double formula gives for every byte,
+    // without a call of pow.
+    const int wholePower =
+        power >= 1.0 && power <= 8.0 && power == std::floor(power) ? int(power) : 0;
+    std::uint64_t divisor = 1;
+    for (int k = 1; k < wholePower; ++k)
+        divisor *= 255;
+    const auto level = [&](unsigned i) -> Color {
+        if (table[i] != unknown)
+            return table[i];
+        if (wholePower != 0) {
+            std::uint64_t raised = 1;
+            for (int k = 0; k < wholePower; ++k)
+                raised *= i;
+            table[i] = std::uint16_t(raised / divisor);
+        } else {
+            const double v = 255.0 * std::pow(i / 255.0, power);
+            // Only a power below zero leaves 0..255; such levels (and NaN)
+            // are held to the byte range instead of overflowing the
+            // conversion.
+            table[i] = v >= 255.0 ? 255 : v > 0.0 ? std::uint8_t(v) : 0;
+        }
+        return table[i];
+    };
+    const auto map = [&](Color p) {
+        return level(p & 0xFF) | level((p >> 8) & 0xFF) << 8 | level((p >> 16) & 0xFF) << 16 |
+               level(p >> 24) << 24;
+    };
+    // Neighbouring pixels are often the same colour: each run of one is
+    // mapped once, and four pixels that continue it are stored at once.
     const std::size_t count = std::size_t(width) * std::size_t(height);
-    bool held[256] = {};
-    for (std::size_t i = 0; i < count; ++i) {
-        const Color p = pixels[i];
-        held[p & 0xFF] = held[(p >> 8) & 0xFF] = held[(p >> 16) & 0xFF] = held[p >> 24] = true;
-    }
-    std::uint8_t table[256] = {};
-    for (int i = 0; i < 256; ++i) {
-        if (!held[i]) {
+    if (count == 0)
+        return;
+    Color last = pixels[0];
+    Color lastMapped = map(last);
+    const auto mapInRun = [&](Color& p) {
+        if (p != last) {
+            last = p;
+            lastMapped = map(p);
+        }
+        p = lastMapped;
+    };
+    // Any power above zero keeps the levels 0 and 255 as they are, so four
+    // pixels made of nothing else, as in a one-bit picture, stay untouched.
+    const bool endsStay = power > 0.0;
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        auto* four = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i p = _mm_loadu_si128(four);
+        if (endsStay) {
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(p, _mm_setzero_si128()),
+                                              _mm_cmpeq_epi8(p, _mm_set1_epi8(-1)));
+            if (_mm_movemask_epi8(ends) == 0xFFFF)
+                continue;
+        }
+        const __m128i same = _mm_cmpeq_epi32(p, _mm_set1_epi32(static_cast<int>(last)));
+        if (_mm_movemask_epi8(same) == 0xFFFF) {
+            _mm_storeu_si128(four, _mm_set1_epi32(static_cast<int>(lastMapped)));
             continue;
         }
-        const double level = 255.0 * std::pow(i / 255.0, power);
-        // Only a power below zero leaves 0..255; such levels (and NaN) are
-        // held to the byte range instead of overflowing the conversion.
-        table[i] = level >= 255.0 ? 255 : level > 0.0 ? std::uint8_t(level) : 0;
+        for (std::size_t k = i; k < i + 4; ++k)
+            mapInRun(pixels[k]);
     }
-    // Neighbouring pixels are often the same colour: each mapped once.
-    Color last = 0;
-    Color lastMapped = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Color p = pixels[i];
-        if (i == 0 || p != last) {
-            last = p;
-            lastMapped = Color(table[p & 0xFF]) | Color(table[(p >> 8) & 0xFF]) << 8 |
-                         Color(table[(p >> 16) & 0xFF]) << 16 | Color(table[p >> 24]) << 24;
-        }
-        pixels[i] = lastMapped;
-    }
+    for (; i < count; ++i)
+        mapInRun(pixels[i]);
 }
 
 void Image::alphaFromBlue() {
@@ -284,11 +343,11 @@ void Image::alphaFromBlue() {
         [](Color p) { return (p & 0x00FFFFFFu) | (p << 24); });
 }
 
-void Image::clearAlpha(int firstRow, int lastRow) {
+void Image::clearAlpha(int firstRow, int lastRow, int firstColumn, int lastColumn) {
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
     mapPixels(
         *this, [colour](__m128i p) { return _mm_and_si128(p, colour); },
-        [](Color p) { return p & 0x00FFFFFFu; }, firstRow, lastRow);
+        [](Color p) { return p & 0x00FFFFFFu; }, firstRow, lastRow, firstColumn, lastColumn);
 }
 
 void Image::xorPixels(std::uint32_t value) {

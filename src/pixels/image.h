@@ -36,9 +36,11 @@ class Image {
     void applyGamma(double power);
     // Copies each pixel's blue byte into its top byte.
     void alphaFromBlue();
-    // Clears the top byte of each pixel in rows firstRow to lastRow, kept to
-    // the image's rows (all of them by default).
-    void clearAlpha(int firstRow = 0, int lastRow = INT32_MAX);
+    // Clears the top byte of each pixel in rows firstRow to lastRow and, in
+    // each, columns firstColumn to lastColumn, kept to the image (all of it
+    // by default).
+    void clearAlpha(int firstRow = 0, int lastRow = INT32_MAX, int firstColumn = 0,
+                    int lastColumn = INT32_MAX);
     void xorPixels(std::uint32_t value);
 
     Color* pixels = nullptr;

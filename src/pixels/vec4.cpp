@@ -1,5 +1,6 @@
 #include "pixels/vec4.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -105,8 +106,17 @@ float Vec4::minRgb() const {
 }
 
 Vec4 Vec4::pow(float p) const {
-    return Vec4(float(std::pow(double(r), double(p))), float(std::pow(double(g), double(p))),
-                float(std::pow(double(b), double(p))), 0.0f);
+    // Greys, the usual case, raise one value three times: a channel holding
+    // the very bits of an earlier one takes its result instead of calling
+    // pow again.
+    const auto raise = [p](float v) { return float(std::pow(double(v), double(p))); };
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    const float pr = raise(r);
+    const float pg = same(g, r) ? pr : raise(g);
+    const float pb = same(b, r) ? pr : same(b, g) ? pg : raise(b);
+    return Vec4(pr, pg, pb, 0.0f);
 }
 
 void Vec4::rgbToHls() {

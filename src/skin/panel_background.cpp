@@ -1,6 +1,8 @@
 // The 680 x 420 picture behind every widget. Colour comes only from flat
 // fills; the textures and pictures enter as alpha masks through which a flat
 // colour is blended.
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -17,6 +19,8 @@ namespace {
 constexpr Color opaqueBlack = 0xFF000000;
 // The top band (rows 0..151) is drawn on its left half and mirrored.
 constexpr int bandBottom = 151;
+// The lit row above the bottom band.
+constexpr int bottomEdge = 392;
 
 // A grey picture whose brightness becomes its alpha, steepened so that only
 // the strokes' cores stay strong.
@@ -107,9 +111,11 @@ void drawBandAndRelief(SkinCanvas& canvas, Image& image, Scratch& s) {
     const int hT = t.height;
 
     canvas.drawOn(image, [&](Canvas& c, int w, int) {
-        // 1. Flat bands.
-        c.fillRect(0, 0, w - 1, image.height - 1, dark & 0x00FFFFFFu);
+        // 1. Flat bands. The top band's right half is left to the mirror of
+        // step 7, which nothing before it reads, and the dark fill leaves
+        // the bottom band and its edge to step 9.
         c.drawRect(0, 0, w / 2, bandBottom, true, skin);
+        c.fillRect(0, bandBottom + 1, w - 1, bottomEdge - 1, dark & 0x00FFFFFFu);
         c.hLine(0, bandBottom + 1, w - 1, light);
 
         // 2. The relief beside the display window: the texture darkens the
@@ -154,8 +160,10 @@ void drawInsetAndTopEdge(SkinCanvas& canvas, Image& image, Scratch& s) {
     // 4. The inset area: a rectangle with three rounded corners, cut by the
     // inverted texture where it meets the relief, shaded faintly.
     // The same as a fill of 0 under OpWriteAlpha over the whole panel: below
-    // the band every pixel's alpha is 0 already.
-    image.clearAlpha(0, bandBottom + 1);
+    // the band every pixel's alpha is 0 already, and the band's right half
+    // is left to the mirror.
+    image.clearAlpha(0, bandBottom, 0, image.width / 2 - 1);
+    image.clearAlpha(bandBottom + 1, bandBottom + 1);
     canvas.drawOn(image, [&](Canvas& c, int, int) {
         ScopedOp alpha(c, OpWriteAlpha, 0);
         c.drawRectF(5.0f, 43.0f, 186.0f, 139.0f, true, opaqueBlack);
@@ -187,20 +195,27 @@ void drawInsetAndTopEdge(SkinCanvas& canvas, Image& image, Scratch& s) {
             }
         }
 
-        // 6. Shadow under the top edge.
+        // 6. Shadow under the top edge, on the left half: the mirror that
+        // follows draws the right.
         ScopedOp shadow(c, OpBlendSourceAlpha, 0);
-        for (int i = 0; i < 16; ++i) {
-            c.hLine(0, 15 - i, w - 1, shadowColor(i));
-        }
+        for (int i = 0; i < 16; ++i)
+            c.hLine(0, 15 - i, w / 2 - 1, shadowColor(i));
     });
 }
 
-// 7. The right half of the top band shows the left half mirrored.
+// 7. The right half of the top band shows the left half mirrored, four
+// pixels at a time turned end to end.
 void mirrorTopBand(Image& image) {
     const int w = image.width;
     for (int y = 0; y <= bandBottom && y < image.height; ++y) {
         Color* row = image.pixels + y * w;
-        for (int x = 0; x < w / 2; ++x) {
+        int x = 0;
+        for (; x + 4 <= w / 2; x += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + w - 4 - x),
+                             _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3)));
+        }
+        for (; x < w / 2; ++x)
             row[w - 1 - x] = row[x];
         }
     }
@@ -223,8 +238,8 @@ void drawPanelLower(Canvas& c, int w, int h, const Scratch& s) {
     }
 
     // 9. The bottom band.
-    c.hLine(0, 392, w - 1, light);
-    c.drawRect(0, 393, w - 1, h - 1, true, skin);
+    c.hLine(0, bottomEdge, w - 1, light);
+    c.drawRect(0, bottomEdge + 1, w - 1, h - 1, true, skin);
 
     // 10. Shadow above the bottom edge.
     {

@@ -1,6 +1,6 @@
 // The one memory canvas every skin image is drawn through, pointed at each
-// image's own pixels in turn: making a canvas computes its gamma table, which
-// costs more than drawing most of these images.
+// image's own pixels in turn: the canvas, its gamma table and the nodes of its
+// chain are set up once for all of them.
 #pragma once
 
 #include "draw/canvas.h"

@@ -254,6 +254,40 @@ TEST(PixelPaths, FastPathsMatchTheChainForEveryStage) {
     }
 }
 
+TEST(PixelPaths, DestinationAlphaClearOrSolidInWholeGroupsMatchesTheChain) {
+    // Groups of four whose top bytes are all 0 or all 255 can leave or take a
+    // pixel whole; groups with one byte off must still be mixed.
+    const std::uint32_t patterns[][4] = {
+        {0x00, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00, 0x01},
+        {0xFF, 0xFF, 0xFE, 0xFF}, {0x00, 0xFF, 0x00, 0xFF}, {0x80, 0x00, 0xFF, 0x7F},
+    };
+    Rng r(91);
+    for (const auto& pattern : patterns) {
+        for (int shift = 0; shift < 4; ++shift) { // groups start at any pixel of a run
+            std::vector<std::uint32_t> initial;
+            for (int i = 0; i < kW * kH; ++i) {
+                initial.push_back((pattern[(i + shift) % 4] << 24) | (r.next() & 0xFFFFFFu));
+            }
+            GuardedCanvas fast(kW, kH);
+            GuardedCanvas reference(kW, kH);
+            std::copy(initial.begin(), initial.end(), fast.data());
+            std::copy(initial.begin(), initial.end(), reference.data());
+            reference.canvas.fastPaths = false;
+            const Scene scene(7);
+            for (GuardedCanvas* g : {&fast, &reference}) {
+                g->canvas.pushOp(OpBlendDestAlpha, 0);
+                g->canvas.fillRect(shift - 3, 0, kW, kH / 2, 0x12345678u);
+                g->canvas.copyPixels(-shift, kH / 2 + 1, kW, kH - 1, scene.source.data(), Scene::srcW, Scene::srcH, 0,
+                                     0);
+            }
+            EXPECT_EQ(fast.pixels(), reference.pixels())
+                << "alpha " << std::hex << pattern[0] << " " << pattern[1] << " " << pattern[2] << " " << pattern[3]
+                << ", shift " << shift;
+            EXPECT_GT(fast.canvas.runPixels[RunVector], 0u);
+        }
+    }
+}
+
 TEST(PixelPaths, EveryPrimitiveClipsAtEveryEdge) {
     using Draw = void (*)(Canvas&, float x, float y, const Scene&);
     const struct {

@@ -55,6 +55,15 @@ TEST(GammaTable, DefaultIsTheSquareRootCurve) {
     }
 }
 
+TEST(GammaTable, DefaultIsWhatThisPlatformsPowGivesForOneHalf) {
+    MemoryCanvas fresh(1, 1, nullptr);
+    MemoryCanvas worked(1, 1, nullptr);
+    worked.setGamma(0.5f);
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(fresh.gammaTable[i], worked.gammaTable[i]) << i;
+    }
+}
+
 struct StageCase {
     const char* name;
     int kind;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -129,6 +131,37 @@ TEST(ImageTransforms, AlphaFromBlueClearAlphaAndXor) {
     }
 }
 
+TEST(ImageTransforms, ClearAlphaKeepsToTheRowsAndColumnsGiven) {
+    // A 9 x 4 image: the rectangle is clipped to it, and an empty one clears
+    // nothing.
+    const struct {
+        int firstRow, lastRow, firstColumn, lastColumn;
+    } cases[] = {{0, INT32_MAX, 0, INT32_MAX},
+                 {1, 2, 0, INT32_MAX},
+                 {0, 3, 2, 6},
+                 {-5, 1, -3, 4},
+                 {2, 9, 5, 40},
+                 {1, 1, 0, 8},
+                 {3, 2, 0, 8},
+                 {0, 3, 6, 5},
+                 {4, 9, 0, 8}};
+    for (const auto& c : cases) {
+        Image image(9, 4);
+        for (int i = 0; i < 36; ++i)
+            image.pixels[i] = 0xFF000000u | Color(i);
+        image.clearAlpha(c.firstRow, c.lastRow, c.firstColumn, c.lastColumn);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                const bool inside = y >= c.firstRow && y <= c.lastRow && x >= c.firstColumn && x <= c.lastColumn;
+                const Color want = (inside ? 0u : 0xFF000000u) | Color(y * 9 + x);
+                EXPECT_EQ(image.pixels[y * 9 + x], want)
+                    << "rows " << c.firstRow << ".." << c.lastRow << ", columns " << c.firstColumn << ".."
+                    << c.lastColumn << ", pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(ImageTransforms, DoNothingOnAnEmptyImage) {
     Image empty;
     empty.applyGamma(1.6);
@@ -167,6 +200,67 @@ TEST(ImageTransforms, GammaMapsEveryByteIncludingTheTop) {
         EXPECT_EQ(image.pixels[i], Color(gamma16[i]) * 0x01010101u) << i;
     }
     EXPECT_EQ(image.pixels[256], 0xFF00FF00u | gamma16[0x80]);
+}
+
+TEST(ImageTransforms, GammaMapsRunsOfOneColourLikeSinglePixels) {
+    // Runs of every length from 1 to 9, some of them returning to the colour
+    // before the last, over widths that leave 0 to 3 pixels after the last
+    // group of four.
+    const Color colours[] = {0x00000000, 0x80808080, 0xFF00FF80, 0x01020304};
+    for (int width : {13, 14, 15, 16, 61}) {
+        Image image(width, 3);
+        const int count = width * 3;
+        std::vector<Color> original;
+        for (int run = 1, c = 0; int(original.size()) < count; run = run % 9 + 1, c = (c + 3) % 4)
+            for (int k = 0; k < run && int(original.size()) < count; ++k)
+                original.push_back(colours[c]);
+        std::copy(original.begin(), original.end(), image.pixels);
+        image.applyGamma(1.6);
+        for (int i = 0; i < count; ++i) {
+            const Color p = original[i];
+            const Color want = Color(gamma16[p & 0xFF]) | Color(gamma16[(p >> 8) & 0xFF]) << 8 |
+                               Color(gamma16[(p >> 16) & 0xFF]) << 16 | Color(gamma16[p >> 24]) << 24;
+            EXPECT_EQ(image.pixels[i], want) << "width " << width << ", pixel " << i;
+        }
+    }
+}
+
+TEST(ImageTransforms, GammaOfAWholePowerIsWhatThisPlatformsPowGives) {
+    for (int n = 1; n <= 8; ++n) {
+        Image image(256, 1);
+        for (int i = 0; i < 256; ++i)
+            image.pixels[i] = Color(i) * 0x01010101u;
+        image.applyGamma(n);
+        for (int i = 0; i < 256; ++i) {
+            const double v = 255.0 * std::pow(i / 255.0, double(n));
+            const Color want = Color(v >= 255.0 ? 255 : std::uint8_t(v)) * 0x01010101u;
+            EXPECT_EQ(image.pixels[i], want) << "power " << n << ", level " << i;
+        }
+    }
+}
+
+TEST(ImageTransforms, GammaKeepsBlackAndWhiteOnlyForPowersAboveZero) {
+    // Whole groups of four made of 0 and 255 bytes, and one pixel after them.
+    const struct {
+        double power;
+        Color zero; // what a 0 byte becomes in every channel
+        Color full; // and a 255 byte
+    } cases[] = {{1.6, 0x00000000, 0xFFFFFFFF},
+                 {0.2, 0x00000000, 0xFFFFFFFF},
+                 {0.0, 0xFFFFFFFF, 0xFFFFFFFF},
+                 {-1.0, 0xFFFFFFFF, 0xFFFFFFFF},
+                 {std::nan(""), 0x00000000, 0xFFFFFFFF}};
+    const Color pattern[9] = {0x00000000, 0xFFFFFFFF, 0xFF000000, 0x00FF00FF, 0xFFFFFFFF,
+                              0x0000FF00, 0x00000000, 0xFF00FFFF, 0xFFFFFF00};
+    for (const auto& c : cases) {
+        Image image(9, 1);
+        std::copy(std::begin(pattern), std::end(pattern), image.pixels);
+        image.applyGamma(c.power);
+        for (int i = 0; i < 9; ++i) {
+            const Color want = (pattern[i] & c.full) | (~pattern[i] & c.zero);
+            EXPECT_EQ(image.pixels[i], want) << "power " << c.power << ", pixel " << i;
+        }
+    }
 }
 
 TEST(ImageTransforms, GammaBelowZeroStaysInTheByteRange) {
