@@ -49,8 +49,9 @@ bool JpegDecoder::decodeBlock(const HuffmanTable& dc, const HuffmanTable& ac,
         const unsigned next = s.peekBits(HuffmanTable::lookaheadBits);
         if (const HuffmanTable::Coefficient entry = ac.fastAc[next]; entry.length != 0) {
             s.skipBits(entry.length);
-            if (entry.run == HuffmanTable::endOfBlockRun)
+            if (entry.run == HuffmanTable::endOfBlockRun) {
                 break;
+            }
             k += entry.run;
             // A run past the last coefficient (corrupt data) ends the block.
             if (k < 64) {

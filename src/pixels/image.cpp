@@ -63,8 +63,9 @@ class Palette {
     Palette(const unsigned char* entries, std::uint32_t count, unsigned bits) {
         const std::uint32_t indexable = bits < 8 ? 1u << bits : 256u;
         const std::uint32_t stored = std::min(count, indexable);
-        for (std::uint32_t i = 0; i < stored; ++i)
+        for (std::uint32_t i = 0; i < stored; ++i) {
             colours[i] = read32(entries + 4 * i);
+        }
         std::fill(colours + stored, colours + indexable, Color(0));
     }
     // index must be below 2^bits.
@@ -90,10 +91,11 @@ void readRows(Image& image, const unsigned char* src, unsigned bits, PixelAt pix
     for (std::size_t y = 0; y < rows; ++y) {
         const unsigned char* row = src + y * stride;
         Color* out = image.pixels + (rows - 1 - y) * rowLength;
-        for (std::size_t x = 0; x < rowLength; ++x)
+        for (std::size_t x = 0; x < rowLength; ++x) {
             out[x] = pixelAt(row, x);
         }
     }
+}
 }
 
 // The depth is chosen once, outside the loops over the pixels.
@@ -134,25 +136,27 @@ void mapPixels(Image& image, VectorOp vectorOp, ScalarOp scalarOp, int first = 0
     last = std::min(last, image.height - 1);
     left = std::max(left, 0);
     right = std::min(right, image.width - 1);
-    if (image.pixels == nullptr || first > last || left > right)
+    if (image.pixels == nullptr || first > last || left > right) {
         return;
     }
-    const std::size_t rowLength = std::size_t(image.width);
-    const bool wholeRows = left == 0 && right == image.width - 1;
-    // Whole rows are one block; a part of each row is a block of its own.
-    const std::size_t blocks = wholeRows ? 1 : std::size_t(last - first + 1);
-    const std::size_t count =
-        wholeRows ? std::size_t(last - first + 1) * rowLength : std::size_t(right - left + 1);
-    for (std::size_t b = 0; b < blocks; ++b) {
-        Color* pixels = image.pixels + (std::size_t(first) + b) * rowLength + std::size_t(left);
-        std::size_t i = 0;
-        for (; i + 4 <= count; i += 4) {
-            auto* four = reinterpret_cast<__m128i*>(pixels + i);
-            _mm_storeu_si128(four, vectorOp(_mm_loadu_si128(four)));
-        }
-        for (; i < count; ++i)
-            pixels[i] = scalarOp(pixels[i]);
+}
+const std::size_t rowLength = std::size_t(image.width);
+const bool wholeRows = left == 0 && right == image.width - 1;
+// Whole rows are one block; a part of each row is a block of its own.
+const std::size_t blocks = wholeRows ? 1 : std::size_t(last - first + 1);
+const std::size_t count =
+    wholeRows ? std::size_t(last - first + 1) * rowLength : std::size_t(right - left + 1);
+for (std::size_t b = 0; b < blocks; ++b) {
+    Color* pixels = image.pixels + (std::size_t(first) + b) * rowLength + std::size_t(left);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        auto* four = reinterpret_cast<__m128i*>(pixels + i);
+        _mm_storeu_si128(four, vectorOp(_mm_loadu_si128(four)));
     }
+    for (; i < count; ++i) {
+        pixels[i] = scalarOp(pixels[i]);
+    }
+}
 }
 
 } // namespace
@@ -271,15 +275,18 @@ void Image::applyGamma(double power) {
     const int wholePower =
         power >= 1.0 && power <= 8.0 && power == std::floor(power) ? int(power) : 0;
     std::uint64_t divisor = 1;
-    for (int k = 1; k < wholePower; ++k)
+    for (int k = 1; k < wholePower; ++k) {
         divisor *= 255;
+    }
     const auto level = [&](unsigned i) -> Color {
-        if (table[i] != unknown)
+        if (table[i] != unknown) {
             return table[i];
+        }
         if (wholePower != 0) {
             std::uint64_t raised = 1;
-            for (int k = 0; k < wholePower; ++k)
+            for (int k = 0; k < wholePower; ++k) {
                 raised *= i;
+            }
             table[i] = std::uint16_t(raised / divisor);
         } else {
             const double v = 255.0 * std::pow(i / 255.0, power);
@@ -297,8 +304,9 @@ void Image::applyGamma(double power) {
     // Neighbouring pixels are often the same colour: each run of one is
     // mapped once, and four pixels that continue it are stored at once.
     const std::size_t count = std::size_t(width) * std::size_t(height);
-    if (count == 0)
+    if (count == 0) {
         return;
+    }
     Color last = pixels[0];
     Color lastMapped = map(last);
     const auto mapInRun = [&](Color& p) {
@@ -318,19 +326,22 @@ void Image::applyGamma(double power) {
         if (endsStay) {
             const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(p, _mm_setzero_si128()),
                                               _mm_cmpeq_epi8(p, _mm_set1_epi8(-1)));
-            if (_mm_movemask_epi8(ends) == 0xFFFF)
+            if (_mm_movemask_epi8(ends) == 0xFFFF) {
                 continue;
+            }
         }
         const __m128i same = _mm_cmpeq_epi32(p, _mm_set1_epi32(static_cast<int>(last)));
         if (_mm_movemask_epi8(same) == 0xFFFF) {
             _mm_storeu_si128(four, _mm_set1_epi32(static_cast<int>(lastMapped)));
             continue;
         }
-        for (std::size_t k = i; k < i + 4; ++k)
+        for (std::size_t k = i; k < i + 4; ++k) {
             mapInRun(pixels[k]);
+        }
     }
-    for (; i < count; ++i)
+    for (; i < count; ++i) {
         mapInRun(pixels[i]);
+    }
 }
 
 void Image::alphaFromBlue() {

@@ -198,8 +198,9 @@ void drawInsetAndTopEdge(SkinCanvas& canvas, Image& image, Scratch& s) {
         // 6. Shadow under the top edge, on the left half: the mirror that
         // follows draws the right.
         ScopedOp shadow(c, OpBlendSourceAlpha, 0);
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 16; ++i) {
             c.hLine(0, 15 - i, w / 2 - 1, shadowColor(i));
+        }
     });
 }
 
@@ -215,10 +216,11 @@ void mirrorTopBand(Image& image) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + w - 4 - x),
                              _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3)));
         }
-        for (; x < w / 2; ++x)
+        for (; x < w / 2; ++x) {
             row[w - 1 - x] = row[x];
         }
     }
+}
 }
 
 void drawPanelLower(Canvas& c, int w, int h, const Scratch& s) {

@@ -147,8 +147,9 @@ TEST(ImageTransforms, ClearAlphaKeepsToTheRowsAndColumnsGiven) {
                  {4, 9, 0, 8}};
     for (const auto& c : cases) {
         Image image(9, 4);
-        for (int i = 0; i < 36; ++i)
+        for (int i = 0; i < 36; ++i) {
             image.pixels[i] = 0xFF000000u | Color(i);
+        }
         image.clearAlpha(c.firstRow, c.lastRow, c.firstColumn, c.lastColumn);
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 9; ++x) {
@@ -211,9 +212,11 @@ TEST(ImageTransforms, GammaMapsRunsOfOneColourLikeSinglePixels) {
         Image image(width, 3);
         const int count = width * 3;
         std::vector<Color> original;
-        for (int run = 1, c = 0; int(original.size()) < count; run = run % 9 + 1, c = (c + 3) % 4)
-            for (int k = 0; k < run && int(original.size()) < count; ++k)
+        for (int run = 1, c = 0; int(original.size()) < count; run = run % 9 + 1, c = (c + 3) % 4) {
+            for (int k = 0; k < run && int(original.size()) < count; ++k) {
                 original.push_back(colours[c]);
+            }
+        }
         std::copy(original.begin(), original.end(), image.pixels);
         image.applyGamma(1.6);
         for (int i = 0; i < count; ++i) {
@@ -228,8 +231,9 @@ TEST(ImageTransforms, GammaMapsRunsOfOneColourLikeSinglePixels) {
 TEST(ImageTransforms, GammaOfAWholePowerIsWhatThisPlatformsPowGives) {
     for (int n = 1; n <= 8; ++n) {
         Image image(256, 1);
-        for (int i = 0; i < 256; ++i)
+        for (int i = 0; i < 256; ++i) {
             image.pixels[i] = Color(i) * 0x01010101u;
+        }
         image.applyGamma(n);
         for (int i = 0; i < 256; ++i) {
             const double v = 255.0 * std::pow(i / 255.0, double(n));
