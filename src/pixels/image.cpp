@@ -96,7 +96,6 @@ void readRows(Image& image, const unsigned char* src, unsigned bits, PixelAt pix
         }
     }
 }
-}
 
 // The depth is chosen once, outside the loops over the pixels.
 void readPaddedRows(Image& image, const unsigned char* src, unsigned bits, const Palette& palette) {
@@ -139,24 +138,23 @@ void mapPixels(Image& image, VectorOp vectorOp, ScalarOp scalarOp, int first = 0
     if (image.pixels == nullptr || first > last || left > right) {
         return;
     }
-}
-const std::size_t rowLength = std::size_t(image.width);
-const bool wholeRows = left == 0 && right == image.width - 1;
-// Whole rows are one block; a part of each row is a block of its own.
-const std::size_t blocks = wholeRows ? 1 : std::size_t(last - first + 1);
-const std::size_t count =
-    wholeRows ? std::size_t(last - first + 1) * rowLength : std::size_t(right - left + 1);
-for (std::size_t b = 0; b < blocks; ++b) {
-    Color* pixels = image.pixels + (std::size_t(first) + b) * rowLength + std::size_t(left);
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        auto* four = reinterpret_cast<__m128i*>(pixels + i);
-        _mm_storeu_si128(four, vectorOp(_mm_loadu_si128(four)));
+    const std::size_t rowLength = std::size_t(image.width);
+    const bool wholeRows = left == 0 && right == image.width - 1;
+    // Whole rows are one block; a part of each row is a block of its own.
+    const std::size_t blocks = wholeRows ? 1 : std::size_t(last - first + 1);
+    const std::size_t count =
+        wholeRows ? std::size_t(last - first + 1) * rowLength : std::size_t(right - left + 1);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        Color* pixels = image.pixels + (std::size_t(first) + b) * rowLength + std::size_t(left);
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            auto* four = reinterpret_cast<__m128i*>(pixels + i);
+            _mm_storeu_si128(four, vectorOp(_mm_loadu_si128(four)));
+        }
+        for (; i < count; ++i) {
+            pixels[i] = scalarOp(pixels[i]);
+        }
     }
-    for (; i < count; ++i) {
-        pixels[i] = scalarOp(pixels[i]);
-    }
-}
 }
 
 } // namespace

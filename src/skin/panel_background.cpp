@@ -221,7 +221,6 @@ void mirrorTopBand(Image& image) {
         }
     }
 }
-}
 
 void drawPanelLower(Canvas& c, int w, int h, const Scratch& s) {
     const Color skin = skinColor();
