@@ -60,6 +60,16 @@ void setEmpty(VARIANT* out) {
     out->vt = VT_EMPTY;
 }
 
+void clearAnswer(BSTR* out) {
+    *out = nullptr;
+}
+void clearAnswer(VARIANT* out) {
+    setEmpty(out);
+}
+void clearAnswer(IDispatch** out) {
+    *out = nullptr;
+}
+
 bool childId(const VARIANT& child, LONG& id) {
     if (child.vt == VT_I4) {
         id = child.lVal;
@@ -158,6 +168,25 @@ HRESULT PanelAccessible::lookUp(const VARIANT& child, AccessibleItem& item, bool
     return E_INVALIDARG;
 }
 
+template <class Answer> HRESULT PanelAccessible::aboutChild(const VARIANT& child, Answer answer) {
+    AccessibleItem item = {};
+    bool self = false;
+    const HRESULT found = lookUp(child, item, self);
+    if (FAILED(found)) {
+        return found;
+    }
+    return answer(item, self);
+}
+
+template <class Out, class Answer>
+HRESULT PanelAccessible::aboutChild(const VARIANT& child, Out* out, Answer answer) {
+    if (!out) {
+        return E_POINTER;
+    }
+    clearAnswer(out);
+    return aboutChild(child, answer);
+}
+
 // The synthesizer's texts are bytes of the system's code page.
 HRESULT PanelAccessible::textResult(const AccessibleText& text, BSTR* out) const {
     wchar_t wide[sizeof text.chars];
@@ -191,59 +220,33 @@ HRESULT PanelAccessible::get_accChildCount(LONG* count) {
 
 // The children are simple elements: they have no object of their own.
 HRESULT PanelAccessible::get_accChild(VARIANT child, IDispatch** out) {
-    if (!out) {
-        return E_POINTER;
-    }
-    *out = nullptr;
-    AccessibleItem item = {};
-    bool self = false;
-    const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found)) {
-        return found;
-    }
-    if (self) {
-        return QueryInterface(__uuidof(IDispatch), reinterpret_cast<void**>(out));
-    }
-    return S_FALSE;
+    return aboutChild(child, out, [&](const AccessibleItem&, bool self) {
+        return self ? QueryInterface(__uuidof(IDispatch), reinterpret_cast<void**>(out)) : S_FALSE;
+    });
 }
 
 HRESULT PanelAccessible::get_accName(VARIANT child, BSTR* name) {
-    if (!name) {
-        return E_POINTER;
-    }
-    *name = nullptr;
-    AccessibleItem item = {};
-    bool self = false;
-    const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found)) {
-        return found;
-    }
-    if (self) {
-        AccessibleText text;
-        std::snprintf(text.chars, sizeof text.chars, "%s", panelName);
-        return textResult(text, name);
-    }
-    return textResult(tree()->name(item.id), name);
+    return aboutChild(child, name, [&](const AccessibleItem& item, bool self) {
+        if (self) {
+            AccessibleText text;
+            std::snprintf(text.chars, sizeof text.chars, "%s", panelName);
+            return textResult(text, name);
+        }
+        return textResult(tree()->name(item.id), name);
+    });
 }
 
 // Values belong to what can hold one; the rest have none to give.
 HRESULT PanelAccessible::get_accValue(VARIANT child, BSTR* value) {
-    if (!value) {
-        return E_POINTER;
-    }
-    *value = nullptr;
-    AccessibleItem item = {};
-    bool self = false;
-    const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found)) {
-        return found;
-    }
-    const bool holdsValue = !self && (item.role == AccRoleSlider || item.role == AccRoleComboBox ||
-                                      item.role == AccRoleCheckButton);
-    if (!holdsValue) {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-    return textResult(tree()->value(item.id), value);
+    return aboutChild(child, value, [&](const AccessibleItem& item, bool self) {
+        const bool holdsValue =
+            !self && (item.role == AccRoleSlider || item.role == AccRoleComboBox ||
+                      item.role == AccRoleCheckButton);
+        if (!holdsValue) {
+            return DISP_E_MEMBERNOTFOUND;
+        }
+        return textResult(tree()->value(item.id), value);
+    });
 }
 
 HRESULT PanelAccessible::get_accDescription(VARIANT, BSTR* description) {
@@ -255,33 +258,17 @@ HRESULT PanelAccessible::get_accDescription(VARIANT, BSTR* description) {
 }
 
 HRESULT PanelAccessible::get_accRole(VARIANT child, VARIANT* role) {
-    if (!role) {
-        return E_POINTER;
-    }
-    setEmpty(role);
-    AccessibleItem item = {};
-    bool self = false;
-    const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found)) {
-        return found;
-    }
-    setInteger(role, self ? ROLE_SYSTEM_CLIENT : platformRole(item.role));
-    return S_OK;
+    return aboutChild(child, role, [&](const AccessibleItem& item, bool self) {
+        setInteger(role, self ? ROLE_SYSTEM_CLIENT : platformRole(item.role));
+        return S_OK;
+    });
 }
 
 HRESULT PanelAccessible::get_accState(VARIANT child, VARIANT* state) {
-    if (!state) {
-        return E_POINTER;
-    }
-    setEmpty(state);
-    AccessibleItem item = {};
-    bool self = false;
-    const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found)) {
-        return found;
-    }
-    setInteger(state, self ? 0 : platformStates(item.states));
-    return S_OK;
+    return aboutChild(child, state, [&](const AccessibleItem& item, bool self) {
+        setInteger(state, self ? 0 : platformStates(item.states));
+        return S_OK;
+    });
 }
 
 HRESULT PanelAccessible::get_accHelp(VARIANT, BSTR* help) {
@@ -334,24 +321,16 @@ HRESULT PanelAccessible::get_accSelection(VARIANT* selected) {
 }
 
 HRESULT PanelAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
-    if (!action) {
-        return E_POINTER;
-    }
-    *action = nullptr;
-    AccessibleItem item = {};
-    bool self = false;
-    const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found)) {
-        return found;
-    }
-    if (self) {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-    const AccessibleText text = tree()->actionName(item.id);
-    if (!text.chars[0]) {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-    return textResult(text, action);
+    return aboutChild(child, action, [&](const AccessibleItem& item, bool self) {
+        if (self) {
+            return DISP_E_MEMBERNOTFOUND;
+        }
+        const AccessibleText text = tree()->actionName(item.id);
+        if (!text.chars[0]) {
+            return DISP_E_MEMBERNOTFOUND;
+        }
+        return textResult(text, action);
+    });
 }
 
 // Nothing on the panel keeps a selection apart from what a click picks.
@@ -365,23 +344,19 @@ HRESULT PanelAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* h
         return E_POINTER;
     }
     *left = *top = *width = *height = 0;
-    AccessibleItem item = {};
-    bool self = false;
-    const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found)) {
-        return found;
-    }
-    RECT area = {item.bounds.left, item.bounds.top, item.bounds.right, item.bounds.bottom};
-    if (self) {
-        GetClientRect(hwnd, &area);
-    }
-    POINT corner = {area.left, area.top};
-    ClientToScreen(hwnd, &corner);
-    *left = corner.x;
-    *top = corner.y;
-    *width = area.right - area.left;
-    *height = area.bottom - area.top;
-    return S_OK;
+    return aboutChild(child, [&](const AccessibleItem& item, bool self) {
+        RECT area = {item.bounds.left, item.bounds.top, item.bounds.right, item.bounds.bottom};
+        if (self) {
+            GetClientRect(hwnd, &area);
+        }
+        POINT corner = {area.left, area.top};
+        ClientToScreen(hwnd, &corner);
+        *left = corner.x;
+        *top = corner.y;
+        *width = area.right - area.left;
+        *height = area.bottom - area.top;
+        return S_OK;
+    });
 }
 
 // Siblings follow the drawing order; the panel's first and last children
@@ -463,16 +438,9 @@ HRESULT PanelAccessible::accHitTest(LONG x, LONG y, VARIANT* hit) {
 }
 
 HRESULT PanelAccessible::accDoDefaultAction(VARIANT child) {
-    AccessibleItem item = {};
-    bool self = false;
-    const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found)) {
-        return found;
-    }
-    if (self || !tree()->doDefaultAction(item.id)) {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-    return S_OK;
+    return aboutChild(child, [&](const AccessibleItem& item, bool self) {
+        return self || !tree()->doDefaultAction(item.id) ? DISP_E_MEMBERNOTFOUND : S_OK;
+    });
 }
 
 HRESULT PanelAccessible::put_accName(VARIANT, BSTR) {
@@ -481,21 +449,17 @@ HRESULT PanelAccessible::put_accName(VARIANT, BSTR) {
 
 // The text is read into a bounded buffer: one that does not fit is no value.
 HRESULT PanelAccessible::put_accValue(VARIANT child, BSTR value) {
-    AccessibleItem item = {};
-    bool self = false;
-    const HRESULT found = lookUp(child, item, self);
-    if (FAILED(found)) {
-        return found;
-    }
-    if (self || item.role != AccRoleSlider) {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-    AccessibleText text;
-    if (value && !WideCharToMultiByte(CP_ACP, 0, value, -1, text.chars, sizeof text.chars, nullptr,
-                                      nullptr)) {
-        return E_INVALIDARG;
-    }
-    return tree()->setValue(item.id, text.chars) ? S_OK : E_INVALIDARG;
+    return aboutChild(child, [&](const AccessibleItem& item, bool self) {
+        if (self || item.role != AccRoleSlider) {
+            return DISP_E_MEMBERNOTFOUND;
+        }
+        AccessibleText text;
+        if (value && !WideCharToMultiByte(CP_ACP, 0, value, -1, text.chars, sizeof text.chars,
+                                          nullptr, nullptr)) {
+            return E_INVALIDARG;
+        }
+        return tree()->setValue(item.id, text.chars) ? S_OK : E_INVALIDARG;
+    });
 }
 
 HRESULT PanelAccessible::Next(ULONG count, VARIANT* out, ULONG* fetched) {

@@ -72,6 +72,13 @@ class PanelAccessible final : public IAccessible, public IEnumVARIANT {
     // The item child names, or S_OK with none for the panel itself;
     // E_INVALIDARG for an id not on view, CO_E_OBJNOTCONNECTED once detached.
     HRESULT lookUp(const VARIANT& child, AccessibleItem& item, bool& self) const;
+    // The frame of a question about one child: the answer's place must be
+    // there and is cleared first, as callers expect even of a failure; then
+    // answer(item, self) runs on the child looked up, or the look-up's
+    // failure is the answer.
+    template <class Out, class Answer>
+    HRESULT aboutChild(const VARIANT& child, Out* out, Answer answer);
+    template <class Answer> HRESULT aboutChild(const VARIANT& child, Answer answer);
     HRESULT textResult(const AccessibleText& text, BSTR* out) const;
 
     LONG references = 1;
