@@ -4,9 +4,9 @@
 #include <emmintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "draw/canvas.h"
+#include "draw/two_stage_rect.h"
 #include "jpeg/decode_jpeg.h"
 #include "pixels/vec4.h"
 #include "skin/skin.h"
@@ -63,35 +63,6 @@ void copyImage(Canvas& c, int x0, int y0, int x1, int y1, const Image& image, in
     c.copyPixels(x0, y0, x1, y1, image.pixels, image.width, image.height, srcX, srcY);
 }
 
-struct Stage {
-    int kind;
-    std::uint32_t param;
-};
-
-// What the w x h block of the image at (x, y) becomes when draw, given the
-// block's own coordinates, draws every pixel of it under two stages at once,
-// first and then second. The chain would take each pixel through both; here
-// each stage runs over the whole block by itself, the first over a copy of
-// the block, the second copying that result back, which gives the same
-// pixels through the run loops.
-template <typename Draw>
-void drawThroughTwoStages(SkinCanvas& canvas, Image& image, int x, int y, int w, int h, Stage first,
-                          Stage second, Draw draw) {
-    Image block(w, h);
-    for (int row = 0; row < h; ++row) {
-        std::memcpy(block.pixels + row * w, image.pixels + (y + row) * image.width + x,
-                    std::size_t(w) * sizeof(Color));
-    }
-    canvas.drawOn(block, [&](Canvas& c, int, int) {
-        ScopedOp op(c, first.kind, first.param);
-        draw(c);
-    });
-    canvas.drawOn(image, [&](Canvas& c, int, int) {
-        ScopedOp op(c, second.kind, second.param);
-        copyImage(c, x, y, x + w - 1, y + h - 1, block, 0, 0);
-    });
-}
-
 struct Scratch {
     Image left;
     Image right;
@@ -130,15 +101,13 @@ void drawBandAndRelief(SkinCanvas& canvas, Image& image, Scratch& s) {
             ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
             c.drawRect(160, 0, wT + 159, hT - 1, true, 0);
         }
-        ScopedOp alpha(c, OpWriteAlpha, 0);
-        c.fillRect(159, 0, wT + 159, hT, 0);
-        copyImage(c, 159, 1, wT + 158, hT + 1, t, 0, 0);
-    });
-    t.applyGamma(5.0);
-    drawThroughTwoStages(
-        canvas, image, 160, 0, wT, hT, {OpSubtractBiased, 0}, {OpWriteAlpha, 0},
-        [&t](Canvas& c) { copyImage(c, 0, 0, t.width - 1, t.height - 1, t, 0, 0); });
-    canvas.drawOn(image, [&](Canvas& c, int w, int) {
+        {
+            ScopedOp alpha(c, OpWriteAlpha, 0);
+            c.fillRect(159, 0, wT + 159, hT, 0);
+            copyImage(c, 159, 1, wT + 158, hT + 1, t, 0, 0);
+        }
+        t.applyGamma(5.0);
+        copyUnderTwoStages<OpSubtractBiased, OpWriteAlpha>(c, 160, 0, t.pixels, wT, hT, {0, 0});
         {
             ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
             c.drawRect(159, 0, wT + 159, hT, true, light);
@@ -164,27 +133,26 @@ void drawInsetAndTopEdge(SkinCanvas& canvas, Image& image, Scratch& s) {
     // is left to the mirror.
     image.clearAlpha(0, bandBottom, 0, image.width / 2 - 1);
     image.clearAlpha(bandBottom + 1, bandBottom + 1);
-    canvas.drawOn(image, [&](Canvas& c, int, int) {
-        ScopedOp alpha(c, OpWriteAlpha, 0);
-        c.drawRectF(5.0f, 43.0f, 186.0f, 139.0f, true, opaqueBlack);
-        // Each rounded corner: its 10 x 10 square cleared, then a disc at the
-        // square's inner corner. The top-right corner stays square.
-        const struct {
-            float x0, y0, cx, cy;
-        } corners[] = {{5.0f, 43.0f, 15.0f, 53.0f},
-                       {5.0f, 129.0f, 15.0f, 129.0f},
-                       {176.0f, 129.0f, 176.0f, 129.0f}};
-        for (const auto& corner : corners) {
-            c.drawRectF(corner.x0, corner.y0, corner.x0 + 10.0f, corner.y0 + 10.0f, true, 0);
-            c.drawCircleF(corner.cx, corner.cy, 10.0f, true, opaqueBlack);
-        }
-        t.xorPixels(0xFFFFFFFF);
-        copyImage(c, 160, 43, wT + 160, hT + 43, t, 8, 35);
-    });
-    drawThroughTwoStages(canvas, image, 5, 43, 182, 97, {OpBlendDestAlpha, 0}, {OpBlend, 20},
-                         [dark](Canvas& c) { c.drawRect(0, 0, 181, 96, true, dark); });
-
     canvas.drawOn(image, [&](Canvas& c, int w, int) {
+        {
+            ScopedOp alpha(c, OpWriteAlpha, 0);
+            c.drawRectF(5.0f, 43.0f, 186.0f, 139.0f, true, opaqueBlack);
+            // Each rounded corner: its 10 x 10 square cleared, then a disc at
+            // the square's inner corner. The top-right corner stays square.
+            const struct {
+                float x0, y0, cx, cy;
+            } corners[] = {{5.0f, 43.0f, 15.0f, 53.0f},
+                           {5.0f, 129.0f, 15.0f, 129.0f},
+                           {176.0f, 129.0f, 176.0f, 129.0f}};
+            for (const auto& corner : corners) {
+                c.drawRectF(corner.x0, corner.y0, corner.x0 + 10.0f, corner.y0 + 10.0f, true, 0);
+                c.drawCircleF(corner.cx, corner.cy, 10.0f, true, opaqueBlack);
+            }
+            t.xorPixels(0xFFFFFFFF);
+            copyImage(c, 160, 43, wT + 160, hT + 43, t, 8, 35);
+        }
+        fillRectUnderTwoStages<OpBlendDestAlpha, OpBlend>(c, 5, 43, 186, 139, dark, {0, 20});
+
         // 5. Notches along the top edge, the first two only partly deep.
         {
             ScopedOp cut(c, OpSubtractBiased, 0);

@@ -12,6 +12,7 @@
 #include "canvas_fixture.h"
 #include "draw/pixel_runs.h"
 #include "draw/rotated_image.h"
+#include "draw/two_stage_rect.h"
 #include "pixels/image.h"
 
 namespace {
@@ -356,6 +357,104 @@ TEST(PixelPaths, EveryPrimitiveClipsAtEveryEdge) {
                                         << chain.size() << " stages";
             }
         }
+    }
+}
+
+TEST(PixelPaths, TwoStagesInOnePassMatchTheChain) {
+    // Each draw is given the rectangle's corner and far side, the source and
+    // both parameters; off the fast path it pushes the two stages instead.
+    using Draw = void (*)(Canvas&, int x, int y, int x1, int y1, const Scene&, Color, two_stage::StageParams);
+    const struct {
+        const char* name;
+        int first;
+        int second;
+        Draw draw;
+    } cases[] = {
+        {"fill, destination alpha then blend", OpBlendDestAlpha, OpBlend,
+         [](Canvas& c, int x, int y, int x1, int y1, const Scene&, Color colour, two_stage::StageParams p) {
+             fillRectUnderTwoStages<OpBlendDestAlpha, OpBlend>(c, x, y, x1, y1, colour, p);
+         }},
+        {"fill, multiply then source alpha", OpMultiply, OpBlendSourceAlpha,
+         [](Canvas& c, int x, int y, int x1, int y1, const Scene&, Color colour, two_stage::StageParams p) {
+             fillRectUnderTwoStages<OpMultiply, OpBlendSourceAlpha>(c, x, y, x1, y1, colour, p);
+         }},
+        {"copy, subtract then write alpha", OpSubtractBiased, OpWriteAlpha,
+         [](Canvas& c, int x, int y, int, int, const Scene& scene, Color, two_stage::StageParams p) {
+             copyUnderTwoStages<OpSubtractBiased, OpWriteAlpha>(c, x, y, scene.source.data(), Scene::srcW, Scene::srcH,
+                                                                p);
+         }},
+        {"copy, add then destination alpha", OpAddBiased, OpBlendDestAlpha,
+         [](Canvas& c, int x, int y, int, int, const Scene& scene, Color, two_stage::StageParams p) {
+             copyUnderTwoStages<OpAddBiased, OpBlendDestAlpha>(c, x, y, scene.source.data(), Scene::srcW, Scene::srcH,
+                                                               p);
+         }},
+    };
+    for (const auto& testCase : cases) {
+        for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+            const Scene scene(seed);
+            Rng r(seed * 31 + 5);
+            const int x = r.range(-reach, kW + reach);
+            const int y = r.range(-reach, kH + reach);
+            const int x1 = x + r.range(-2, 25);
+            const int y1 = y + r.range(-2, 25);
+            const Color colour = scene.palette[r.below(8)];
+            const two_stage::StageParams params{paramFor(testCase.first, r, scene),
+                                                paramFor(testCase.second, r, scene)};
+            GuardedCanvas fast(kW, kH);
+            GuardedCanvas reference(kW, kH);
+            std::copy(scene.initial.begin(), scene.initial.end(), fast.data());
+            std::copy(scene.initial.begin(), scene.initial.end(), reference.data());
+            reference.canvas.fastPaths = false;
+            MarginCanvas oracle(scene.initial);
+            testCase.draw(fast.canvas, x, y, x1, y1, scene, colour, params);
+            testCase.draw(reference.canvas, x, y, x1, y1, scene, colour, params);
+            oracle.pushOp(testCase.first, params.first);
+            oracle.pushOp(testCase.second, params.second);
+            if (testCase.first == OpSubtractBiased || testCase.first == OpAddBiased) {
+                oracle.copyPixels(x, y, x + Scene::srcW - 1, y + Scene::srcH - 1, scene.source.data(), Scene::srcW,
+                                  Scene::srcH, 0, 0);
+            } else {
+                oracle.fillRect(x, y, x1, y1, colour);
+            }
+            EXPECT_TRUE(fast.guardsIntact()) << testCase.name << ", seed " << seed;
+            std::vector<std::uint32_t> want;
+            for (int py = 0; py < kH; ++py) {
+                for (int px = 0; px < kW; ++px) {
+                    want.push_back(oracle.at(px, py));
+                }
+            }
+            EXPECT_EQ(fast.pixels(), want) << testCase.name << ", seed " << seed;
+            EXPECT_EQ(reference.pixels(), want) << testCase.name << ", seed " << seed;
+            EXPECT_EQ(fast.canvas.runPixels[RunChain], 0u) << testCase.name << ", seed " << seed;
+            EXPECT_EQ(reference.canvas.runPixels[RunVector], 0u) << testCase.name << ", seed " << seed;
+        }
+    }
+}
+
+TEST(PixelPaths, TwoStagesInOnePassLeaveOtherChainsAndOverlapsToTheChain) {
+    // A caller's stage stays first on the chain; a source inside the canvas
+    // is read as the chain reads it, after the rows above were drawn.
+    const struct {
+        const char* name;
+        bool callerStage;
+        bool sourceInCanvas;
+    } cases[] = {{"a caller's stage", true, false}, {"a source in the canvas", false, true}};
+    const Scene scene(3);
+    for (const auto& testCase : cases) {
+        GuardedCanvas fast(kW, kH);
+        GuardedCanvas reference(kW, kH);
+        reference.canvas.fastPaths = false;
+        for (GuardedCanvas* g : {&fast, &reference}) {
+            std::copy(scene.initial.begin(), scene.initial.end(), g->data());
+            if (testCase.callerStage) {
+                g->canvas.pushOp(OpXor, 0x00FF00FFu);
+            }
+            const std::uint32_t* src = testCase.sourceInCanvas ? g->data() + kW + 1 : scene.source.data();
+            copyUnderTwoStages<OpSubtractBiased, OpBlend>(g->canvas, 2, 3, src, Scene::srcW, Scene::srcH, {128, 77});
+        }
+        EXPECT_EQ(fast.pixels(), reference.pixels()) << testCase.name;
+        EXPECT_GT(fast.canvas.runPixels[RunChain], 0u) << testCase.name;
+        EXPECT_EQ(fast.canvas.runPixels[RunVector], 0u) << testCase.name;
     }
 }
 
