@@ -53,8 +53,8 @@ void fusedRows(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_t w,
             const __m128i d = _mm_loadu_si128(at);
             const __m128i s =
                 in != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)) : same;
-            _mm_storeu_si128(at, pixel_simd::kernel<Second>(pixel_simd::kernel<First>(s, d, first),
-                                                            d, second));
+            _mm_storeu_si128(
+                at, pixel_simd::kernel<Second>(pixel_simd::kernel<First>(s, d, first), d, second));
         }
         for (; i < w; ++i) {
             const std::uint32_t d = out[i];

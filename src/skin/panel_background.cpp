@@ -21,6 +21,8 @@ constexpr Color opaqueBlack = 0xFF000000;
 constexpr int bandBottom = 151;
 // The lit row above the bottom band.
 constexpr int bottomEdge = 392;
+// The display window's first column; its black runs to the band's middle.
+constexpr int windowLeft = 203;
 
 // A grey picture whose brightness becomes its alpha, steepened so that only
 // the strokes' cores stay strong.
@@ -72,7 +74,8 @@ struct Scratch {
 };
 
 // Steps 1 to 3. The alpha they leave is cleared afterwards, so they set it
-// only where they read it, and leave none below the band.
+// only where they read it: the flat colours go down without any, and only
+// the relief holds some when they are done.
 void drawBandAndRelief(SkinCanvas& canvas, Image& image, Scratch& s) {
     const Color skin = skinColor();
     const Color light = lightSkinColor();
@@ -85,9 +88,9 @@ void drawBandAndRelief(SkinCanvas& canvas, Image& image, Scratch& s) {
         // 1. Flat bands. The top band's right half is left to the mirror of
         // step 7, which nothing before it reads, and the dark fill leaves
         // the bottom band and its edge to step 9.
-        c.drawRect(0, 0, w / 2, bandBottom, true, skin);
+        c.drawRect(0, 0, w / 2, bandBottom, true, skin & 0x00FFFFFFu);
         c.fillRect(0, bandBottom + 1, w - 1, bottomEdge - 1, dark & 0x00FFFFFFu);
-        c.hLine(0, bandBottom + 1, w - 1, light);
+        c.hLine(0, bandBottom + 1, w - 1, light & 0x00FFFFFFu);
 
         // 2. The relief beside the display window: the texture darkens the
         // band, and the difference of a copy shifted left and down lights its
@@ -114,8 +117,8 @@ void drawBandAndRelief(SkinCanvas& canvas, Image& image, Scratch& s) {
         }
 
         // 3. The display window and its lit lower edge.
-        c.drawRect(203, 0, w / 2, 83, true, 0);
-        c.hLine(202, 84, w / 2, light);
+        c.drawRect(windowLeft, 0, w / 2, 83, true, 0);
+        c.hLine(windowLeft - 1, 84, w / 2, light & 0x00FFFFFFu);
     });
 }
 
@@ -128,12 +131,11 @@ void drawInsetAndTopEdge(SkinCanvas& canvas, Image& image, Scratch& s) {
 
     // 4. The inset area: a rectangle with three rounded corners, cut by the
     // inverted texture where it meets the relief, shaded faintly.
-    // The same as a fill of 0 under OpWriteAlpha over the whole panel: below
-    // the band every pixel's alpha is 0 already, and the band's right half
-    // is left to the mirror.
-    image.clearAlpha(0, bandBottom, 0, image.width / 2 - 1);
-    image.clearAlpha(bandBottom + 1, bandBottom + 1);
-    canvas.drawOn(image, [&](Canvas& c, int w, int) {
+    // The same as a fill of 0 under OpWriteAlpha over the whole panel: only
+    // the relief's pixels hold any alpha, and the band's right half is left
+    // to the mirror.
+    image.clearAlpha(0, hT + 1, 159, wT + 159);
+    canvas.drawOn(image, [&](Canvas& c, int, int) {
         {
             ScopedOp alpha(c, OpWriteAlpha, 0);
             c.drawRectF(5.0f, 43.0f, 186.0f, 139.0f, true, opaqueBlack);
@@ -164,10 +166,11 @@ void drawInsetAndTopEdge(SkinCanvas& canvas, Image& image, Scratch& s) {
         }
 
         // 6. Shadow under the top edge, on the left half: the mirror that
-        // follows draws the right.
+        // follows draws the right. The black shadow leaves the display
+        // window's black as it is.
         ScopedOp shadow(c, OpBlendSourceAlpha, 0);
         for (int i = 0; i < 16; ++i) {
-            c.hLine(0, 15 - i, w / 2 - 1, shadowColor(i));
+            c.hLine(0, 15 - i, windowLeft - 1, shadowColor(i));
         }
     });
 }
@@ -210,12 +213,16 @@ void drawPanelLower(Canvas& c, int w, int h, const Scratch& s) {
     c.hLine(0, bottomEdge, w - 1, light);
     c.drawRect(0, bottomEdge + 1, w - 1, h - 1, true, skin);
 
-    // 10. Shadow above the bottom edge.
-    {
-        ScopedOp shadow(c, OpBlendSourceAlpha, 0);
-        for (int i = 0; i < 16; ++i) {
-            c.hLine(0, h - 16 + i, w - 1, shadowColor(i));
+    // 10. Shadow above the bottom edge. The band is one colour, so each row
+    // of the shadow is too: its first pixel is shaded and the rest of the
+    // row takes what that pixel became.
+    for (int i = 0; i < 16; ++i) {
+        const int y = h - 16 + i;
+        {
+            ScopedOp shadow(c, OpBlendSourceAlpha, 0);
+            c.putPixel(0, y, shadowColor(i));
         }
+        c.hLine(1, y, w - 1, c.getPixel(0, y));
     }
 
     // 11. The two pictures, stamped in near-black through their brightness.
