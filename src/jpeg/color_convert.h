@@ -10,3 +10,8 @@
 // are computed once.
 void convertMcu(int h, int v, const std::uint8_t y[][64], const std::uint8_t cb[64],
                 const std::uint8_t cr[64], std::uint32_t* dest, int rowBytes);
+
+// The blue byte convertMcu gives each pixel, copied into all four of its
+// bytes: a mask of the picture's blue, which needs no red chroma.
+void convertMcuBlueMask(int h, int v, const std::uint8_t y[][64], const std::uint8_t cb[64],
+                        std::uint32_t* dest, int rowBytes);

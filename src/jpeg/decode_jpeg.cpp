@@ -6,7 +6,7 @@
 JpegStatus decodeJpegStatus(const unsigned char* data, unsigned size, Image* out,
                             unsigned maxPixels) {
     JpegDecoder decoder;
-    return decoder.decode(data, size, out, maxPixels);
+    return decoder.decode(data, size, out, maxPixels, JpegPixels::ColourBottomUp);
 }
 
 bool decodeJpeg(const unsigned char* data, unsigned size, Image* out, unsigned maxPixels) {
@@ -15,4 +15,9 @@ bool decodeJpeg(const unsigned char* data, unsigned size, Image* out, unsigned m
 
 bool decodeJpeg(const unsigned char* data, unsigned size, Image* out) {
     return decodeJpeg(data, size, out, jpegMaxPixels);
+}
+
+bool decodeJpegBlueMask(const unsigned char* data, unsigned size, Image* out, unsigned maxPixels) {
+    JpegDecoder decoder;
+    return decoder.decode(data, size, out, maxPixels, JpegPixels::BlueMaskTopDown) == JpegOk;
 }

@@ -19,3 +19,9 @@ bool decodeJpeg(const unsigned char* data, unsigned size, Image* out);
 // The same with a smaller pixel limit, for callers that cannot afford large
 // pictures (the fuzzer).
 bool decodeJpeg(const unsigned char* data, unsigned size, Image* out, unsigned maxPixels);
+
+// The same decode as a mask of the picture's blue, rows top first: each
+// pixel holds the blue byte decodeJpeg gives it in all four of its bytes.
+// The red chroma is read past but never transformed.
+bool decodeJpegBlueMask(const unsigned char* data, unsigned size, Image* out,
+                        unsigned maxPixels = jpegMaxPixels);

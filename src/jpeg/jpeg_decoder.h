@@ -13,6 +13,10 @@
 // Component indices of the frame and of the DC predictors.
 enum JpegComponent { CompY = 0, CompCb = 1, CompCr = 2 };
 
+// What the scan writes for each pixel: its colour, 0x00RRGGBB, bottom row
+// first; or its blue byte in all four bytes, top row first.
+enum class JpegPixels { ColourBottomUp, BlueMaskTopDown };
+
 struct JpegFrame {
     std::uint8_t horizontal[3] = {}; // sampling factors of Y, Cb, Cr
     std::uint8_t vertical[3] = {};
@@ -34,7 +38,8 @@ struct JpegFrame {
 
 class JpegDecoder {
   public:
-    JpegStatus decode(const unsigned char* data, unsigned size, Image* out, unsigned maxPixels);
+    JpegStatus decode(const unsigned char* data, unsigned size, Image* out, unsigned maxPixels,
+                      JpegPixels pixels);
 
     // Decodes one block's coefficients into natural order. False when only
     // the DC coefficient can be non-zero.
@@ -67,4 +72,5 @@ class JpegDecoder {
     bool quantDefined[4] = {};
     bool dcDefined[4] = {};
     bool acDefined[4] = {};
+    JpegPixels pixels = JpegPixels::ColourBottomUp;
 };

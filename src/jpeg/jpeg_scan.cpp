@@ -111,6 +111,13 @@ void JpegDecoder::decodeMcu(std::uint32_t* dest, int rowBytes) {
         decodeComponentBlock(CompY, y[k]);
     }
     decodeComponentBlock(CompCb, cb);
+    if (pixels == JpegPixels::BlueMaskTopDown) {
+        // Blue needs no red chroma: its block is only read past.
+        decodeBlock(dcTables[frame.dcTable[CompCr]], acTables[frame.acTable[CompCr]],
+                    stream.dcPredictor[CompCr], block);
+        convertMcuBlueMask(frame.mcuWidthFactor, frame.mcuHeightFactor, y, cb, dest, rowBytes);
+        return;
+    }
     decodeComponentBlock(CompCr, cr);
     convertMcu(frame.mcuWidthFactor, frame.mcuHeightFactor, y, cb, cr, dest, rowBytes);
 }
@@ -132,18 +139,21 @@ void JpegDecoder::decodeScan(Image& out) {
     stream.restartSync();
 
     // MCUs that lie wholly inside the picture are converted straight into it,
-    // upwards from their top row; the others go through the strip, which
+    // from their top row up or down; the others go through the strip, which
     // drops their padding.
-    const int pictureRowBytes = -static_cast<int>(frame.width * sizeof(std::uint32_t));
+    const bool topDown = pixels == JpegPixels::BlueMaskTopDown;
+    const int rowLength = static_cast<int>(frame.width * sizeof(std::uint32_t));
+    const int pictureRowBytes = topDown ? rowLength : -rowLength;
+    // Where picture row r lies in the output.
+    const auto outputRow = [&](int r) {
+        return out.pixels +
+               static_cast<std::size_t>(topDown ? r : frame.height - 1 - r) * frame.width;
+    };
     const int wholeColumns = frame.width / mcuWidth;
     unsigned decoded = 0;
     for (int mcuRow = 0; mcuRow < mcuRows; ++mcuRow) {
         const bool wholeRow = (mcuRow + 1) * mcuHeight <= frame.height;
-        std::uint32_t* pictureTop =
-            wholeRow
-                ? out.pixels +
-                      static_cast<std::size_t>(frame.height - 1 - mcuRow * mcuHeight) * frame.width
-                : nullptr;
+        std::uint32_t* pictureTop = wholeRow ? outputRow(mcuRow * mcuHeight) : nullptr;
         for (int column = 0; column < mcuColumns; ++column) {
             if (wholeRow && column < wholeColumns) {
                 decodeMcu(pictureTop + column * mcuWidth, pictureRowBytes);
@@ -155,8 +165,7 @@ void JpegDecoder::decodeScan(Image& out) {
                 stream.restartSync();
             }
         }
-        // The picture goes out bottom row first; padding rows and columns of
-        // the last MCUs are dropped.
+        // Padding rows and columns of the last MCUs are dropped.
         const int firstColumn = wholeRow ? wholeColumns * mcuWidth : 0;
         if (firstColumn == frame.width) {
             continue;
@@ -166,9 +175,7 @@ void JpegDecoder::decodeScan(Image& out) {
             if (pictureRow >= frame.height) {
                 break;
             }
-            std::memcpy(out.pixels +
-                            static_cast<std::size_t>(frame.height - 1 - pictureRow) * frame.width +
-                            firstColumn,
+            std::memcpy(outputRow(pictureRow) + firstColumn,
                         frame.pixels + r * stride + firstColumn,
                         (frame.width - firstColumn) * sizeof(std::uint32_t));
         }
@@ -177,7 +184,8 @@ void JpegDecoder::decodeScan(Image& out) {
 }
 
 JpegStatus JpegDecoder::decode(const unsigned char* data, unsigned size, Image* out,
-                               unsigned maxPixels) {
+                               unsigned maxPixels, JpegPixels form) {
+    pixels = form;
     static const unsigned char signature[11] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0,
                                                 'J',  'F',  'I',  'F',  0};
     // Positions are signed 32-bit; larger inputs are beyond any texture.

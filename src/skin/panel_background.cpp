@@ -32,10 +32,9 @@ void loadPicture(Image& image, const unsigned char* data, unsigned size) {
     image.applyGamma(2.5);
 }
 
-// The decoder delivers the bottom row first.
+// Only the textures' alpha is ever drawn, and it comes from their blue.
 void loadTexture(Image& image, const unsigned char* data, unsigned size) {
-    decodeJpeg(data, size, &image);
-    image.flipRows();
+    decodeJpegBlueMask(data, size, &image);
 }
 
 // A notch cut into the top edge, with shaded bottom corners.
@@ -252,10 +251,8 @@ void drawPanelBackground(SkinCanvas& canvas, Image& image) {
     s.notch.create(5, 14);
     drawNotch(canvas, s.notch);
     loadTexture(s.wide, wideTexture, wideTextureBlock);
-    s.wide.alphaFromBlue();
     loadTexture(s.tall, tallTexture, tallTextureBlock);
     s.tall.applyGamma(2.0);
-    s.tall.alphaFromBlue();
 
     // The mirror and the alpha clearing work on the pixels between the
     // drawings, outside any.

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the JPEG decoder: it must refuse them or decode
-// them without reading outside the input or writing outside its buffers.
+// them without reading outside the input or writing outside its buffers, and
+// the blue mask of what it decodes must hold the picture's blue.
 #include "jpeg/decode_jpeg.h"
 
 #include <cstddef>
@@ -20,10 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (out.width < 1 || out.height < 1) {
             __builtin_trap();
         }
-        // Read every pixel so that an image shorter than its size shows up.
-        volatile std::uint32_t sink = 0;
-        for (int i = 0; i < out.width * out.height; ++i) {
-            sink = sink + out.pixels[i];
+        Image mask;
+        if (!decodeJpegBlueMask(data, static_cast<unsigned>(size), &mask, maxPixels) || mask.width != out.width ||
+            mask.height != out.height) {
+            __builtin_trap();
+        }
+        // Every pixel is read, so that an image shorter than its size shows up.
+        for (int y = 0; y < out.height; ++y) {
+            for (int x = 0; x < out.width; ++x) {
+                const std::uint32_t blue = out.pixels[(out.height - 1 - y) * out.width + x] & 0xFFu;
+                if (mask.pixels[y * out.width + x] != blue * 0x01010101u) {
+                    __builtin_trap();
+                }
+            }
         }
     }
     return 0;

@@ -245,6 +245,73 @@ TEST(DecodeJpeg, SamePixelsOnEveryTarget) {
     EXPECT_EQ(hash, 0x38513d8ab53a179bull);
 }
 
+// Blocks with AC coefficients as well, so that each pixel's blue differs
+// from its neighbours' and both chroma blocks carry data to be read past.
+TestImage textured(unsigned width, unsigned height, unsigned h, unsigned v, unsigned seed) {
+    TestImage image = distinctBlocks(width, height, h, v);
+    unsigned state = seed;
+    const auto next = [&state](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (TestBlock& block : image.blocks) {
+        for (int k = 1 + static_cast<int>(next(4)); k < 64; k += 1 + static_cast<int>(next(12))) {
+            block.ac.push_back({k, static_cast<int>(next(61)) - 30});
+        }
+    }
+    return image;
+}
+
+TEST(DecodeJpeg, TheBlueMaskHoldsTheColourDecodesBlueTopRowFirst) {
+    struct Case {
+        std::string name;
+        Bytes file;
+    };
+    std::vector<Case> cases = {
+        {"module wide texture", Bytes(wideTexture, wideTexture + wideTextureBlock)},
+        {"module tall texture", Bytes(tallTexture, tallTexture + tallTextureBlock)},
+        {"noisy", Bytes(noisyJpeg, noisyJpeg + sizeof noisyJpeg)},
+    };
+    const struct {
+        unsigned h, v, width, height, restartInterval;
+    } layouts[] = {
+        {2, 2, 298, 67, 0}, {2, 2, 43, 85, 5}, {2, 1, 37, 13, 1},
+        {1, 2, 21, 30, 0},  {1, 1, 17, 9, 3},  {1, 1, 1, 200, 0},
+    };
+    for (const auto& l : layouts) {
+        TestImage source = textured(l.width, l.height, l.h, l.v, l.width * 7 + l.height);
+        source.restartInterval = l.restartInterval;
+        cases.push_back({std::to_string(l.h) + "x" + std::to_string(l.v) + " " + std::to_string(l.width) + "x" +
+                             std::to_string(l.height) + " interval " + std::to_string(l.restartInterval),
+                         source.file()});
+    }
+    for (const Case& c : cases) {
+        Image colour, mask;
+        ASSERT_TRUE(decode(c.file, colour)) << c.name;
+        ASSERT_TRUE(decodeJpegBlueMask(c.file.data(), static_cast<unsigned>(c.file.size()), &mask)) << c.name;
+        ASSERT_EQ(mask.width, colour.width) << c.name;
+        ASSERT_EQ(mask.height, colour.height) << c.name;
+        int differing = 0;
+        std::set<Color> blues;
+        for (int y = 0; y < mask.height; ++y) {
+            for (int x = 0; x < mask.width; ++x) {
+                const Color blue = colour.pixels[(colour.height - 1 - y) * colour.width + x] & 0xFFu;
+                differing += mask.pixels[y * mask.width + x] != blue * 0x01010101u;
+                blues.insert(blue);
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_GT(blues.size(), 1u) << c.name << ": one blue cannot tell rows apart";
+    }
+    // A file it refuses leaves the image as it was, as decodeJpeg does.
+    Bytes broken(noisyJpeg, noisyJpeg + sizeof noisyJpeg);
+    broken[11] = 2;
+    Image kept(3, 2);
+    EXPECT_FALSE(decodeJpegBlueMask(broken.data(), static_cast<unsigned>(broken.size()), &kept));
+    EXPECT_EQ(kept.width, 3);
+    EXPECT_EQ(kept.height, 2);
+}
+
 TEST(DecodeJpeg, ComponentOrderInTheFrameDoesNotMatter) {
     TestImage ordered = distinctBlocks(40, 24, 2, 1);
     TestImage shuffled = ordered;
