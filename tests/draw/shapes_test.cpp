@@ -258,6 +258,79 @@ TEST(GradientRect, AlphaInterpolatesWithoutNoise) {
     }
 }
 
+// The gradient as it is defined, one pixel at a time: 22-bit fixed-point
+// channels stepped down the left and right edges and across each row, the
+// dither drawn per pixel in row order from one generator seeded with 1.
+std::vector<std::uint32_t> referenceGradient(int w, int h, bool withAlpha, const std::uint32_t corners[4]) {
+    const auto unpack = [](std::uint32_t c, std::int32_t out[4]) {
+        for (int k = 0; k < 4; ++k) {
+            out[k] = static_cast<std::int32_t>((c >> (8 * k)) & 0xFFu) << 22;
+        }
+    };
+    std::int32_t left[4], right[4], bottomLeft[4], bottomRight[4], leftStep[4], rightStep[4];
+    unpack(corners[0], left);
+    unpack(corners[1], right);
+    unpack(corners[2], bottomLeft);
+    unpack(corners[3], bottomRight);
+    for (int k = 0; k < 4; ++k) {
+        leftStep[k] = (bottomLeft[k] - left[k]) / h;
+        rightStep[k] = (bottomRight[k] - right[k]) / h;
+    }
+    DitherRandom random(1);
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < h; ++y) {
+        std::int32_t value[4], step[4];
+        for (int k = 0; k < 4; ++k) {
+            value[k] = left[k];
+            step[k] = (right[k] - left[k]) / w;
+        }
+        for (int x = 0; x < w; ++x) {
+            const std::int32_t noise = static_cast<std::int32_t>(random.next()) * 127;
+            std::uint32_t p = withAlpha ? static_cast<std::uint32_t>(value[3] >> 22) << 24 : 0;
+            for (int k = 0; k < 3; ++k) {
+                p |= static_cast<std::uint32_t>((value[k] + noise) >> 22) << (8 * k);
+            }
+            out.push_back(p);
+            for (int k = 0; k < 4; ++k) {
+                value[k] += step[k];
+            }
+        }
+        for (int k = 0; k < 4; ++k) {
+            left[k] += leftStep[k];
+            right[k] += rightStep[k];
+        }
+    }
+    return out;
+}
+
+TEST(GradientRect, MatchesThePixelByPixelFormulation) {
+    // Widths around groups of four and past the 256 pixels of one chunk,
+    // rising and falling channels, with and without alpha.
+    const struct {
+        int w;
+        int h;
+        std::uint32_t corners[4];
+    } cases[] = {
+        {1, 5, {0x10203040u, 0xF0E0D0C0u, 0x00000000u, 0xFFFFFFFFu}},
+        {3, 3, {0xFFFFFFFFu, 0x00000000u, 0x80808080u, 0x7F7F7F7Fu}},
+        {4, 2, {0x00FF00FFu, 0xFF00FF00u, 0x12345678u, 0x87654321u}},
+        {7, 9, {0xCCCCCCCCu, 0x33333333u, 0x33333333u, 0xCCCCCCCCu}},
+        {40, 40, {0xFFCCCCCCu, 0xFFCCCCCCu, 0xFF4D4D4Du, 0xFF4D4D4Du}},
+        {259, 3, {0x00000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x00000000u}},
+        {517, 2, {0x01020304u, 0xFEFDFCFBu, 0x7F00FF80u, 0x80FF007Fu}},
+    };
+    for (const auto& c : cases) {
+        for (bool withAlpha : {false, true}) {
+            GuardedCanvas g(c.w, c.h, 0);
+            g.canvas.gradientRect(0, 0, c.w - 1, c.h - 1, withAlpha, c.corners[0], c.corners[1], c.corners[2],
+                                  c.corners[3]);
+            EXPECT_EQ(g.pixels(), referenceGradient(c.w, c.h, withAlpha, c.corners))
+                << c.w << " x " << c.h << (withAlpha ? " with alpha" : "");
+            EXPECT_TRUE(g.guardsIntact());
+        }
+    }
+}
+
 TEST(GradientRect, DitherAveragesToTheExactValue) {
     // Row 1 of a four-row gradient from 64 to 65 holds 64.25 in every channel,
     // so about a quarter of its pixels round up.
