@@ -97,6 +97,35 @@ void readRows(Image& image, const unsigned char* src, unsigned bits, PixelAt pix
     }
 }
 
+// One-bit rows, eight pixels from each whole byte at once: each bit picks
+// one of the two colours through a mask, highest bit first.
+void readOneBitRows(Image& image, const unsigned char* src, const Palette& palette) {
+    const auto stride = std::size_t(rowStride(image.width, 1));
+    const auto rowLength = std::size_t(image.width);
+    const auto rows = std::size_t(image.height);
+    const __m128i zero = _mm_set1_epi32(static_cast<int>(palette.at(0)));
+    const __m128i one = _mm_set1_epi32(static_cast<int>(palette.at(1)));
+    const __m128i firstBits = _mm_setr_epi32(0x80, 0x40, 0x20, 0x10);
+    const __m128i lastBits = _mm_setr_epi32(0x08, 0x04, 0x02, 0x01);
+    const auto pick = [&](__m128i byte, __m128i bits) {
+        const __m128i set = _mm_cmpeq_epi32(_mm_and_si128(byte, bits), bits);
+        return _mm_or_si128(_mm_and_si128(set, one), _mm_andnot_si128(set, zero));
+    };
+    for (std::size_t y = 0; y < rows; ++y) {
+        const unsigned char* row = src + y * stride;
+        Color* out = image.pixels + (rows - 1 - y) * rowLength;
+        std::size_t x = 0;
+        for (; x + 8 <= rowLength; x += 8) {
+            const __m128i byte = _mm_set1_epi32(row[x / 8]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pick(byte, firstBits));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), pick(byte, lastBits));
+        }
+        for (; x < rowLength; ++x) {
+            out[x] = palette.at((row[x / 8] >> (7 - x % 8)) & 1);
+        }
+    }
+}
+
 // The depth is chosen once, outside the loops over the pixels.
 void readPaddedRows(Image& image, const unsigned char* src, unsigned bits, const Palette& palette) {
     switch (bits) {
@@ -116,9 +145,7 @@ void readPaddedRows(Image& image, const unsigned char* src, unsigned bits, const
         });
         break;
     default:
-        readRows(image, src, bits, [&palette](const unsigned char* row, std::size_t x) {
-            return palette.at((row[x / 8] >> (7 - x % 8)) & 1);
-        });
+        readOneBitRows(image, src, palette);
         break;
     }
 }
