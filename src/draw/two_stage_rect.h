@@ -1,9 +1,10 @@
 // Rectangles drawn under two stages at once, First then Second, exactly as
 // the chain draws them with both pushed: Second combines what First made of
-// the source with the destination as it was. Over plain memory, with no
-// stage of the caller's on the chain, each pixel is read once and both
-// stages are applied in one pass, four pixels at a time; anywhere else the
-// two stages are pushed around an ordinary fill or copy.
+// the source with the destination as it was; and a block copied under one
+// stage, then filled under another. Over plain memory, with no stage of the
+// caller's on the chain, each pixel is read once and both stages are
+// applied in one pass, four pixels at a time; anywhere else the stages are
+// pushed around ordinary fills and copies.
 #pragma once
 
 #include <emmintrin.h>
@@ -34,10 +35,16 @@ template <PixelOpKind First, PixelOpKind Second> constexpr bool fusible() {
            pixel_ops::colorRunLoop(Second) == RunVector;
 }
 
+// How the two stages meet: as two stages of one chain, Second combining
+// what First made with the destination as it was; or as two draws in turn,
+// a copy under First, then a fill of colour under Second over what the copy
+// left.
+enum class Meeting { OneChain, CopyThenFill };
+
 // Rows y0..y0+h-1 from x0, w pixels each, already inside the canvas; row k
 // of the source starts at src + k * srcStride, or every pixel is colour when
 // src is null.
-template <PixelOpKind First, PixelOpKind Second>
+template <PixelOpKind First, PixelOpKind Second, Meeting M = Meeting::OneChain>
 void fusedRows(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_t w, std::int32_t h,
                const std::uint32_t* src, std::ptrdiff_t srcStride, Color colour, StageParams p) {
     const pixel_simd::Params first = pixel_simd::makeParams<First>(p.first);
@@ -53,19 +60,54 @@ void fusedRows(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_t w,
             const __m128i d = _mm_loadu_si128(at);
             const __m128i s =
                 in != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)) : same;
-            _mm_storeu_si128(
-                at, pixel_simd::kernel<Second>(pixel_simd::kernel<First>(s, d, first), d, second));
+            const __m128i made = pixel_simd::kernel<First>(s, d, first);
+            _mm_storeu_si128(at, M == Meeting::OneChain
+                                     ? pixel_simd::kernel<Second>(made, d, second)
+                                     : pixel_simd::kernel<Second>(same, made, second));
         }
         for (; i < w; ++i) {
             const std::uint32_t d = out[i];
             std::uint32_t made = 0;
             std::uint32_t result = 0;
             pixel_math::stage<First>(in != nullptr ? in[i] : colour, d, p.first, 0, 0, gamma, made);
-            pixel_math::stage<Second>(made, d, p.second, 0, 0, gamma, result);
+            if constexpr (M == Meeting::OneChain) {
+                pixel_math::stage<Second>(made, d, p.second, 0, 0, gamma, result);
+            } else {
+                pixel_math::stage<Second>(colour, made, p.second, 0, 0, gamma, result);
+            }
             out[i] = result;
         }
     }
     canvas.runPixels[RunVector] += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
+}
+
+// The part of the width x height block at (x, y) inside the canvas: false
+// when there is none.
+inline bool clipBlock(const Canvas& canvas, int x, int y, int width, int height, std::int32_t& left,
+                      std::int32_t& top, std::int32_t& w, std::int32_t& h) {
+    const std::int64_t l = std::max<std::int64_t>(x, 0);
+    const std::int64_t r = std::min<std::int64_t>(std::int64_t(x) + width, canvas.sink.clipWidth);
+    const std::int64_t t = std::max<std::int64_t>(y, 0);
+    const std::int64_t b = std::min<std::int64_t>(std::int64_t(y) + height, canvas.sink.clipHeight);
+    if (r <= l || b <= t) {
+        return false;
+    }
+    left = static_cast<std::int32_t>(l);
+    top = static_cast<std::int32_t>(t);
+    w = static_cast<std::int32_t>(r - l);
+    h = static_cast<std::int32_t>(b - t);
+    return true;
+}
+
+// The last coordinate of count pixels from `from`, held to int.
+inline int lastOf(int from, int count) {
+    return static_cast<int>(std::min<std::int64_t>(std::int64_t(from) + count - 1, INT32_MAX));
+}
+
+// Whether a block copy from src may be fused: a source in the canvas's own
+// memory must be read as the chain reads it.
+inline bool sourceApart(const Canvas& canvas, const std::uint32_t* src, int width, int height) {
+    return !meetsCanvas(canvas.sink, src, src + std::size_t(width) * std::size_t(height));
 }
 
 // Whether the pass may replace the chain here.
@@ -98,8 +140,7 @@ void fillRectUnderTwoStages(Canvas& canvas, int x0, int y0, int x1, int y1, Colo
 }
 
 // A width x height block of src, rows top-down and packed, copied whole
-// with its top left corner at (x, y) under First and Second. A source in the
-// canvas's own memory goes through the chain.
+// with its top left corner at (x, y) under First and Second.
 template <PixelOpKind First, PixelOpKind Second>
 void copyUnderTwoStages(Canvas& canvas, int x, int y, const std::uint32_t* src, int width,
                         int height, two_stage::StageParams params) {
@@ -107,28 +148,47 @@ void copyUnderTwoStages(Canvas& canvas, int x, int y, const std::uint32_t* src, 
     if (src == nullptr || width <= 0 || height <= 0) {
         return;
     }
-    const std::uint32_t* end = src + std::size_t(width) * std::size_t(height);
-    if (!two_stage::fusedPassApplies(canvas) || meetsCanvas(canvas.sink, src, end)) {
+    if (!two_stage::fusedPassApplies(canvas) ||
+        !two_stage::sourceApart(canvas, src, width, height)) {
         ScopedOp first(canvas, First, params.first);
         ScopedOp second(canvas, Second, params.second);
-        const auto lastOf = [](int from, int count) {
-            return static_cast<int>(
-                std::min<std::int64_t>(std::int64_t(from) + count - 1, INT32_MAX));
-        };
-        canvas.copyPixels(x, y, lastOf(x, width), lastOf(y, height), src, width, height, 0, 0);
+        canvas.copyPixels(x, y, two_stage::lastOf(x, width), two_stage::lastOf(y, height), src,
+                          width, height, 0, 0);
         return;
     }
-    const std::int64_t left = std::max<std::int64_t>(x, 0);
-    const std::int64_t right =
-        std::min<std::int64_t>(std::int64_t(x) + width, canvas.sink.clipWidth) - 1;
-    const std::int64_t top = std::max<std::int64_t>(y, 0);
-    const std::int64_t bottom =
-        std::min<std::int64_t>(std::int64_t(y) + height, canvas.sink.clipHeight) - 1;
-    if (right < left || bottom < top) {
+    std::int32_t left, top, w, h;
+    if (two_stage::clipBlock(canvas, x, y, width, height, left, top, w, h)) {
+        two_stage::fusedRows<First, Second>(canvas, left, top, w, h,
+                                            src + std::ptrdiff_t(top - y) * width + (left - x),
+                                            width, 0, params);
+    }
+}
+
+// The same block copied under First alone, then the rectangle it covers
+// filled with colour under Second alone: two draws in turn, in one pass.
+template <PixelOpKind First, PixelOpKind Second>
+void copyThenFillUnderStages(Canvas& canvas, int x, int y, const std::uint32_t* src, int width,
+                             int height, Color colour, two_stage::StageParams params) {
+    static_assert(two_stage::fusible<First, Second>());
+    if (src == nullptr || width <= 0 || height <= 0) {
         return;
     }
-    two_stage::fusedRows<First, Second>(
-        canvas, static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
-        static_cast<std::int32_t>(right - left + 1), static_cast<std::int32_t>(bottom - top + 1),
-        src + (top - y) * width + (left - x), width, 0, params);
+    const int x1 = two_stage::lastOf(x, width);
+    const int y1 = two_stage::lastOf(y, height);
+    if (!two_stage::fusedPassApplies(canvas) ||
+        !two_stage::sourceApart(canvas, src, width, height)) {
+        {
+            ScopedOp first(canvas, First, params.first);
+            canvas.copyPixels(x, y, x1, y1, src, width, height, 0, 0);
+        }
+        ScopedOp second(canvas, Second, params.second);
+        canvas.fillRect(x, y, x1, y1, colour);
+        return;
+    }
+    std::int32_t left, top, w, h;
+    if (two_stage::clipBlock(canvas, x, y, width, height, left, top, w, h)) {
+        two_stage::fusedRows<First, Second, two_stage::Meeting::CopyThenFill>(
+            canvas, left, top, w, h, src + std::ptrdiff_t(top - y) * width + (left - x), width,
+            colour, params);
+    }
 }

@@ -95,14 +95,8 @@ void drawBandAndRelief(SkinCanvas& canvas, Image& image, Scratch& s) {
         // band, and the difference of a copy shifted left and down lights its
         // edges. The texture's alpha covers all of the first darkening.
         t.applyGamma(0.2);
-        {
-            ScopedOp alpha(c, OpWriteAlpha, 0);
-            copyImage(c, 160, 0, wT + 159, hT, t, 0, 0);
-        }
-        {
-            ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
-            c.drawRect(160, 0, wT + 159, hT - 1, true, 0);
-        }
+        copyThenFillUnderStages<OpWriteAlpha, OpBlendDestAlpha>(c, 160, 0, t.pixels, wT, hT, 0,
+                                                                {0, 0});
         {
             ScopedOp alpha(c, OpWriteAlpha, 0);
             c.fillRect(159, 0, wT + 159, hT, 0);
@@ -198,15 +192,10 @@ void drawPanelLower(Canvas& c, int w, int h, const Scratch& s) {
     const Color dark = grey(0.15f).toColor();
     const Color ink = grey(0.05f).toColor();
 
-    // 8. The centre emblem in dark grey, centred on x 340 under the window.
-    {
-        ScopedOp alpha(c, OpWriteAlpha, 0);
-        copyImage(c, 191, 85, w - 1, h - 1, s.wide, 0, 0);
-    }
-    {
-        ScopedOp throughAlpha(c, OpBlendDestAlpha, 0);
-        c.drawRect(191, 85, 488, bandBottom, true, dark);
-    }
+    // 8. The centre emblem in dark grey, centred on x 340 under the window:
+    // the texture's alpha, then the grey through it.
+    copyThenFillUnderStages<OpWriteAlpha, OpBlendDestAlpha>(c, 191, 85, s.wide.pixels, s.wide.width,
+                                                            s.wide.height, dark, {0, 0});
 
     // 9. The bottom band.
     c.hLine(0, bottomEdge, w - 1, light);

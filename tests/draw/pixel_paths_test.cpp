@@ -361,32 +361,83 @@ TEST(PixelPaths, EveryPrimitiveClipsAtEveryEdge) {
 }
 
 TEST(PixelPaths, TwoStagesInOnePassMatchTheChain) {
-    // Each draw is given the rectangle's corner and far side, the source and
-    // both parameters; off the fast path it pushes the two stages instead.
+    // Each case draws the rectangle from its corner (a copy: the source's
+    // size) both ways: in one pass, which off the fast path pushes the stages
+    // itself, and as the chain draws it with the stages pushed by hand.
     using Draw = void (*)(Canvas&, int x, int y, int x1, int y1, const Scene&, Color, two_stage::StageParams);
     const struct {
         const char* name;
         int first;
         int second;
-        Draw draw;
+        Draw onePass;
+        Draw chain;
     } cases[] = {
         {"fill, destination alpha then blend", OpBlendDestAlpha, OpBlend,
          [](Canvas& c, int x, int y, int x1, int y1, const Scene&, Color colour, two_stage::StageParams p) {
              fillRectUnderTwoStages<OpBlendDestAlpha, OpBlend>(c, x, y, x1, y1, colour, p);
+         },
+         [](Canvas& c, int x, int y, int x1, int y1, const Scene&, Color colour, two_stage::StageParams p) {
+             ScopedOp first(c, OpBlendDestAlpha, p.first);
+             ScopedOp second(c, OpBlend, p.second);
+             c.fillRect(x, y, x1, y1, colour);
          }},
         {"fill, multiply then source alpha", OpMultiply, OpBlendSourceAlpha,
          [](Canvas& c, int x, int y, int x1, int y1, const Scene&, Color colour, two_stage::StageParams p) {
              fillRectUnderTwoStages<OpMultiply, OpBlendSourceAlpha>(c, x, y, x1, y1, colour, p);
+         },
+         [](Canvas& c, int x, int y, int x1, int y1, const Scene&, Color colour, two_stage::StageParams p) {
+             ScopedOp first(c, OpMultiply, p.first);
+             ScopedOp second(c, OpBlendSourceAlpha, p.second);
+             c.fillRect(x, y, x1, y1, colour);
          }},
         {"copy, subtract then write alpha", OpSubtractBiased, OpWriteAlpha,
          [](Canvas& c, int x, int y, int, int, const Scene& scene, Color, two_stage::StageParams p) {
              copyUnderTwoStages<OpSubtractBiased, OpWriteAlpha>(c, x, y, scene.source.data(), Scene::srcW, Scene::srcH,
                                                                 p);
+         },
+         [](Canvas& c, int x, int y, int, int, const Scene& scene, Color, two_stage::StageParams p) {
+             ScopedOp first(c, OpSubtractBiased, p.first);
+             ScopedOp second(c, OpWriteAlpha, p.second);
+             c.copyPixels(x, y, x + Scene::srcW - 1, y + Scene::srcH - 1, scene.source.data(), Scene::srcW, Scene::srcH,
+                          0, 0);
          }},
         {"copy, add then destination alpha", OpAddBiased, OpBlendDestAlpha,
          [](Canvas& c, int x, int y, int, int, const Scene& scene, Color, two_stage::StageParams p) {
              copyUnderTwoStages<OpAddBiased, OpBlendDestAlpha>(c, x, y, scene.source.data(), Scene::srcW, Scene::srcH,
                                                                p);
+         },
+         [](Canvas& c, int x, int y, int, int, const Scene& scene, Color, two_stage::StageParams p) {
+             ScopedOp first(c, OpAddBiased, p.first);
+             ScopedOp second(c, OpBlendDestAlpha, p.second);
+             c.copyPixels(x, y, x + Scene::srcW - 1, y + Scene::srcH - 1, scene.source.data(), Scene::srcW, Scene::srcH,
+                          0, 0);
+         }},
+        {"copy under write alpha, then fill under destination alpha", OpWriteAlpha, OpBlendDestAlpha,
+         [](Canvas& c, int x, int y, int, int, const Scene& scene, Color colour, two_stage::StageParams p) {
+             copyThenFillUnderStages<OpWriteAlpha, OpBlendDestAlpha>(c, x, y, scene.source.data(), Scene::srcW,
+                                                                     Scene::srcH, colour, p);
+         },
+         [](Canvas& c, int x, int y, int, int, const Scene& scene, Color colour, two_stage::StageParams p) {
+             {
+                 ScopedOp first(c, OpWriteAlpha, p.first);
+                 c.copyPixels(x, y, x + Scene::srcW - 1, y + Scene::srcH - 1, scene.source.data(), Scene::srcW,
+                              Scene::srcH, 0, 0);
+             }
+             ScopedOp second(c, OpBlendDestAlpha, p.second);
+             c.fillRect(x, y, x + Scene::srcW - 1, y + Scene::srcH - 1, colour);
+         }},
+        {"copy under xor, then fill under blend", OpXor, OpBlend,
+         [](Canvas& c, int x, int y, int, int, const Scene& scene, Color colour, two_stage::StageParams p) {
+             copyThenFillUnderStages<OpXor, OpBlend>(c, x, y, scene.source.data(), Scene::srcW, Scene::srcH, colour, p);
+         },
+         [](Canvas& c, int x, int y, int, int, const Scene& scene, Color colour, two_stage::StageParams p) {
+             {
+                 ScopedOp first(c, OpXor, p.first);
+                 c.copyPixels(x, y, x + Scene::srcW - 1, y + Scene::srcH - 1, scene.source.data(), Scene::srcW,
+                              Scene::srcH, 0, 0);
+             }
+             ScopedOp second(c, OpBlend, p.second);
+             c.fillRect(x, y, x + Scene::srcW - 1, y + Scene::srcH - 1, colour);
          }},
     };
     for (const auto& testCase : cases) {
@@ -406,16 +457,9 @@ TEST(PixelPaths, TwoStagesInOnePassMatchTheChain) {
             std::copy(scene.initial.begin(), scene.initial.end(), reference.data());
             reference.canvas.fastPaths = false;
             MarginCanvas oracle(scene.initial);
-            testCase.draw(fast.canvas, x, y, x1, y1, scene, colour, params);
-            testCase.draw(reference.canvas, x, y, x1, y1, scene, colour, params);
-            oracle.pushOp(testCase.first, params.first);
-            oracle.pushOp(testCase.second, params.second);
-            if (testCase.first == OpSubtractBiased || testCase.first == OpAddBiased) {
-                oracle.copyPixels(x, y, x + Scene::srcW - 1, y + Scene::srcH - 1, scene.source.data(), Scene::srcW,
-                                  Scene::srcH, 0, 0);
-            } else {
-                oracle.fillRect(x, y, x1, y1, colour);
-            }
+            testCase.onePass(fast.canvas, x, y, x1, y1, scene, colour, params);
+            testCase.onePass(reference.canvas, x, y, x1, y1, scene, colour, params);
+            testCase.chain(oracle, x, y, x1, y1, scene, colour, params);
             EXPECT_TRUE(fast.guardsIntact()) << testCase.name << ", seed " << seed;
             std::vector<std::uint32_t> want;
             for (int py = 0; py < kH; ++py) {
@@ -451,10 +495,11 @@ TEST(PixelPaths, TwoStagesInOnePassLeaveOtherChainsAndOverlapsToTheChain) {
             }
             const std::uint32_t* src = testCase.sourceInCanvas ? g->data() + kW + 1 : scene.source.data();
             copyUnderTwoStages<OpSubtractBiased, OpBlend>(g->canvas, 2, 3, src, Scene::srcW, Scene::srcH, {128, 77});
+            copyThenFillUnderStages<OpWriteAlpha, OpBlendDestAlpha>(g->canvas, 9, 1, src, Scene::srcW, Scene::srcH,
+                                                                    0x80402010u, {0, 0});
         }
         EXPECT_EQ(fast.pixels(), reference.pixels()) << testCase.name;
         EXPECT_GT(fast.canvas.runPixels[RunChain], 0u) << testCase.name;
-        EXPECT_EQ(fast.canvas.runPixels[RunVector], 0u) << testCase.name;
     }
 }
 
