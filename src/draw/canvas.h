@@ -122,8 +122,6 @@ class Canvas {
   protected:
     // The filled rectangle every fillRect and filled drawRect share.
     void fillRows(int x0, int y0, int x1, int y1, Color colour);
-    // Mixes colour over the destination with the weight 0..255 as it is.
-    void mixPixel(int x, int y, Color colour, int weight);
 
   private:
     // Takes the chain off, keeping its nodes for the next pushes.

@@ -30,14 +30,16 @@ std::int32_t saturateCoord(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -coordLimit, coordLimit));
 }
 
-// The points of lines and circles, blended as plotPoint blends them, and the
-// rows of discs. Over plain memory under no stage, or one stage with a form
-// for a single pixel, each point's pixel is read once and written straight
-// back: the mix and the stage both see what it held, as in the chain, whose
-// second read finds it untouched. A point whose four pixels are all on the
-// canvas is mixed four pixels at once. Such pixels count as written pixel by
-// pixel; otherwise every point goes through plotPoint. Under no stage a row
-// is stored here as a run stores it, clipped once; otherwise it is a run.
+// The points of lines and circles, blended as plotPoint blends them, the
+// partly covered pixels of float rectangles, and the rows of discs. Over
+// plain memory under no stage, or one stage with a form for a single pixel,
+// each point's pixel is read once and written straight back: the mix and
+// the stage both see what it held, as in the chain, whose second read finds
+// it untouched. A point whose four pixels are all on the canvas is mixed
+// four pixels at once. Such pixels count as written pixel by pixel;
+// otherwise every point goes through plotPoint and every mixed pixel through
+// the chain. Under no stage a row is stored here as a run stores it, clipped
+// once; otherwise it is a run.
 class ShapeWriter {
   public:
     explicit ShapeWriter(Canvas& canvas) : canvas(canvas) {
@@ -80,6 +82,22 @@ class ShapeWriter {
         canvas.runPixels[RunPerPixel] += drawn;
     }
 
+    // mixPixel: colour mixed over the pixel with the weight as it is.
+    void mix(std::int32_t x, std::int32_t y, Color colour, int weight) {
+        if (!direct) {
+            mixThroughChain(x, y, colour, weight);
+            return;
+        }
+        if (!insideClip(canvas.sink, x, y)) {
+            return;
+        }
+        std::uint32_t* p = pixelAddress(canvas.sink, x, y);
+        const std::uint32_t d = *p;
+        const std::uint32_t mixed = pixel_math::mix(colour, d, weight);
+        *p = stage != nullptr ? stage(mixed, d, param) : mixed;
+        ++canvas.runPixels[RunPerPixel];
+    }
+
     void span(std::int32_t x0, std::int32_t y, std::int32_t x1, Color colour) {
         if (!direct || stage != nullptr) {
             canvas.hLine(x0, y, x1, colour);
@@ -97,6 +115,14 @@ class ShapeWriter {
     }
 
   private:
+    void mixThroughChain(std::int32_t x, std::int32_t y, Color colour, int weight) {
+        PixelSink& sink = canvas.sink;
+        sink.x = x;
+        sink.y = y;
+        sink.colour = pixel_math::mix(colour, sink.reader(sink), weight);
+        passPixelOn(sink);
+    }
+
     // The four pixels are distinct, so mixing them together reads what the
     // pixel-by-pixel order would read.
     void plotInside(const PointSpread& s, Color colour) {
@@ -194,14 +220,6 @@ void Canvas::drawLineF(float x0, float y0, float x1, float y1, Color colour) {
     }
 }
 
-void Canvas::mixPixel(int x, int y, Color colour, int weight) {
-    sink.x = x;
-    sink.y = y;
-    const std::uint32_t dest = sink.reader(sink);
-    sink.colour = pixel_math::mix(colour, dest, weight);
-    passPixelOn(sink);
-}
-
 void Canvas::drawRectF(float x0, float y0, float x1, float y1, bool filled, Color colour) {
     if (x1 < x0) {
         std::swap(x0, x1);
@@ -228,12 +246,13 @@ void Canvas::drawRectF(float x0, float y0, float x1, float y1, bool filled, Colo
     const int fy1 = fractionByte(y1);
     const std::int32_t w = truncToInt(x1 - x0);
     const std::int32_t h = truncToInt(y1 - y0);
+    ShapeWriter writer(*this);
 
     // A partly covered row: both ends weighted by the corner coverage, the
     // pixels between by the row's own fraction. With no whole column between
     // the edges only the first pixel is drawn.
     const auto edgeRow = [&](std::int32_t row, int fy) {
-        mixPixel(ix0, row, colour, gammaTable[(((255 - fx0) * fy) >> 8) & 0xFF]);
+        writer.mix(ix0, row, colour, gammaTable[(((255 - fx0) * fy) >> 8) & 0xFF]);
         if (w < 1) {
             return;
         }
@@ -245,10 +264,10 @@ void Canvas::drawRectF(float x0, float y0, float x1, float y1, bool filled, Colo
         }
         const int middle = pixel_math::clampByte(fy);
         for (std::int64_t i = first; i < end; ++i) {
-            mixPixel(static_cast<std::int32_t>(ix0 + i), row, colour, middle);
+            writer.mix(static_cast<std::int32_t>(ix0 + i), row, colour, middle);
         }
-        mixPixel(saturateCoord(static_cast<std::int64_t>(ix0) + w), row, colour,
-                 gammaTable[((fx1 * fy) >> 8) & 0xFF]);
+        writer.mix(saturateCoord(static_cast<std::int64_t>(ix0) + w), row, colour,
+                   gammaTable[((fx1 * fy) >> 8) & 0xFF]);
     };
 
     std::int64_t first = iy0;
@@ -263,11 +282,11 @@ void Canvas::drawRectF(float x0, float y0, float x1, float y1, bool filled, Colo
     for (std::int64_t row = first; row <= last; ++row) {
         const std::int32_t r = saturateCoord(row);
         if (fx0 != 0) {
-            blendPixel(ix0, r, colour, 255 - fx0);
+            writer.mix(ix0, r, colour, gammaTable[(255 - fx0) & 0xFF]);
         }
         hLine(spanFirst, r, spanLast, colour);
         if (fx1 != 0) {
-            blendPixel(ix1, r, colour, fx1);
+            writer.mix(ix1, r, colour, gammaTable[fx1 & 0xFF]);
         }
     }
     if (fy1 != 0) {

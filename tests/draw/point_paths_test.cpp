@@ -1,5 +1,6 @@
-// Lines and circles over plain memory blend their points without the chain.
-// Random circles, large and small, filled and not, and lines across them,
+// Lines, circles and float rectangles over plain memory blend their points
+// and partly covered pixels without the chain. Random circles, large and
+// small, filled and not, lines across them and rectangles around them,
 // partly off the canvas, must give the chain's pixels under no stage, every
 // listed kind and a chain of two, on rows top-down and bottom-up, and the
 // fast path must take exactly the points' pixels on the canvas wherever a
@@ -44,6 +45,15 @@ void draw(Canvas& c, const std::vector<Circle>& circles) {
     }
 }
 
+// Filled float rectangles around the circles, their edges and corners
+// partly covered (and, for the thin ones, no whole column between).
+void drawRectangles(Canvas& c, const std::vector<Circle>& circles) {
+    for (const Circle& k : circles) {
+        c.drawRectF(k.cx - k.r, k.cy - 0.3f * k.r, k.cx + 0.6f * k.r, k.cy + k.r, true, k.colour ^ 0x5A5A5A5Au);
+        c.drawRectF(k.cx + 0.25f, k.cy - k.r, k.cx + 0.75f, k.cy + 0.5f, true, ~k.colour);
+    }
+}
+
 // Whether the points skip the chain under these stages.
 bool pointsTakeFastPath(const std::vector<int>& kinds) {
     return kinds.empty() || (kinds.size() == 1 && stageLoopsOf(kinds[0]).onePixel != nullptr);
@@ -81,6 +91,7 @@ TEST(PointPaths, FastPointsMatchTheChainForEveryStage) {
             const std::vector<Circle> circles = randomCircles(r, true);
             for (Canvas* c : canvases) {
                 draw(*c, circles);
+                drawRectangles(*c, circles);
             }
             EXPECT_TRUE(fast.guardsIntact());
             EXPECT_TRUE(bottomUp.guardsIntact());
