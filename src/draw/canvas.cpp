@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "draw/float_coords.h"
 #include "draw/memory_access.h"
 #include "draw/pixel_math.h"
 
@@ -116,11 +115,4 @@ void Canvas::blendPixel(int x, int y, Color colour, int coverage) {
     const std::uint32_t dest = sink.reader(sink);
     sink.colour = pixel_math::mix(colour, dest, gammaTable[coverage & 0xFF]);
     passPixelOn(sink);
-}
-
-void Canvas::plotPoint(float x, float y, Color colour) {
-    const PointSpread s = spreadPoint(x, y);
-    for (int k = 0; k < 4; ++k) {
-        blendPixel(s.x + (k & 1), s.y + (k >> 1), colour, s.coverage[k]);
-    }
 }

@@ -1,6 +1,6 @@
-// Lines, rectangles and circles. Integer shapes are runs; the float shapes
-// reach sub-pixel accuracy through plotPoint and coverage blends, which lines
-// and circles over plain memory do inline.
+// Points, lines, rectangles and circles. Integer shapes are runs; the float
+// shapes reach sub-pixel accuracy through points spread over four pixels
+// and coverage blends, which over plain memory are done inline.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -37,8 +37,8 @@ std::int32_t saturateCoord(std::int64_t v) {
 // the stage both see what it held, as in the chain, whose second read finds
 // it untouched. A point whose four pixels are all on the canvas is mixed
 // four pixels at once. Such pixels count as written pixel by pixel;
-// otherwise every point goes through plotPoint and every mixed pixel through
-// the chain. Under no stage a row is stored here as a run stores it, clipped
+// otherwise every pixel of a point, and every mixed one, goes through the
+// chain. Under no stage a row is stored here as a run stores it, clipped
 // once; otherwise it is a run.
 class ShapeWriter {
   public:
@@ -55,11 +55,13 @@ class ShapeWriter {
     }
 
     void plot(float x, float y, Color colour) {
+        const PointSpread s = spreadPoint(x, y);
         if (!direct) {
-            canvas.plotPoint(x, y, colour);
+            for (int k = 0; k < 4; ++k) {
+                canvas.blendPixel(s.x + (k & 1), s.y + (k >> 1), colour, s.coverage[k]);
+            }
             return;
         }
-        const PointSpread s = spreadPoint(x, y);
         const PixelSink& sink = canvas.sink;
         if (insideClip(sink, s.x, s.y) && insideClip(sink, s.x + 1, s.y + 1)) {
             plotInside(s, colour);
@@ -161,6 +163,10 @@ class ShapeWriter {
 };
 
 } // namespace
+
+void Canvas::plotPoint(float x, float y, Color colour) {
+    ShapeWriter(*this).plot(x, y, colour);
+}
 
 void Canvas::hLine(int x0, int y, int x1, Color colour) {
     emitColorRun(*this, x0, y, 1, 0, runLength(x0, x1), colour);

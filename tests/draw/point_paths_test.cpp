@@ -1,6 +1,7 @@
-// Lines, circles and float rectangles over plain memory blend their points
-// and partly covered pixels without the chain. Random circles, large and
-// small, filled and not, lines across them and rectangles around them,
+// Points, lines, circles and float rectangles over plain memory blend their
+// points and partly covered pixels without the chain. Random circles, large
+// and small, filled and not, lines and points across them and rectangles
+// around them,
 // partly off the canvas, must give the chain's pixels under no stage, every
 // listed kind and a chain of two, on rows top-down and bottom-up, and the
 // fast path must take exactly the points' pixels on the canvas wherever a
@@ -42,6 +43,7 @@ void draw(Canvas& c, const std::vector<Circle>& circles) {
     for (const Circle& k : circles) {
         c.drawCircleF(k.cx, k.cy, k.r, k.filled, k.colour);
         c.drawLineF(k.cx - k.r, k.cy + k.r * 0.5f, k.cx + k.r * 0.8f, k.cy - k.r, ~k.colour);
+        c.plotPoint(k.cx + 0.3f * k.r, k.cy - 0.7f, k.colour + 0x01030507u);
     }
 }
 
