@@ -49,6 +49,7 @@ class ShapeWriter {
         const StageLoops* loops = loopsOfChain(canvas.sink);
         if (loops != nullptr && loops->onePixel != nullptr) {
             stage = canvas.sink.head != nullptr ? loops->onePixel : nullptr;
+            stageFour = canvas.sink.head != nullptr ? loops->fourPixels : nullptr;
             param = canvas.sink.head != nullptr ? canvas.sink.head->param : 0;
             direct = true;
         }
@@ -141,14 +142,12 @@ class ShapeWriter {
         __m128i out =
             pixel_simd::mix(_mm_set1_epi32(static_cast<int>(colour)), d,
                             _mm_unpacklo_epi32(pair, pair), _mm_unpackhi_epi32(pair, pair));
-        if (stage != nullptr) {
+        if (stageFour != nullptr) {
             alignas(16) std::uint32_t mixed[4];
             alignas(16) std::uint32_t under[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(mixed), out);
             _mm_store_si128(reinterpret_cast<__m128i*>(under), d);
-            for (int k = 0; k < 4; ++k) {
-                mixed[k] = stage(mixed[k], under[k], param);
-            }
+            stageFour(mixed, under, param);
             out = _mm_load_si128(reinterpret_cast<const __m128i*>(mixed));
         }
         _mm_storel_epi64(reinterpret_cast<__m128i*>(upper), out);
@@ -159,6 +158,7 @@ class ShapeWriter {
     Canvas& canvas;
     bool direct = false;
     StageLoops::OnePixel stage = nullptr; // null under no stage
+    StageLoops::FourPixels stageFour = nullptr;
     std::uint32_t param = 0;
 };
 

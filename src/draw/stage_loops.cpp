@@ -322,6 +322,14 @@ std::uint32_t onePixel(std::uint32_t s, std::uint32_t d, std::uint32_t param) {
     return stagedPixel<K>(s, d, param, 0, 0, nullptr);
 }
 
+template <PixelOpKind K>
+void fourPixels(std::uint32_t* s, const std::uint32_t* d, std::uint32_t param) {
+    __m128i* at = reinterpret_cast<__m128i*>(s);
+    _mm_store_si128(at, pixel_simd::kernel<K>(_mm_load_si128(at),
+                                              _mm_load_si128(reinterpret_cast<const __m128i*>(d)),
+                                              pixel_simd::makeParams<K>(param)));
+}
+
 template <PixelOpKind K, bool FromArray> constexpr StageLoops::Run runOf() {
     constexpr RunLoop loop = FromArray ? pixel_ops::sourceRunLoop(K) : pixel_ops::colorRunLoop(K);
     if constexpr (loop == RunChain) {
@@ -338,17 +346,19 @@ template <PixelOpKind K> constexpr StageLoops loopsOfKind() {
                      runOf<K, true>(),
                      nullptr,
                      nullptr,
+                     nullptr,
                      nullptr};
     if constexpr (pixel_ops::sourceRunLoop(K) == RunVector) {
         loops.maskedRow = maskedRow<K>;
         loops.spans = spans<K>;
         loops.onePixel = onePixel<K>;
+        loops.fourPixels = fourPixels<K>;
     }
     return loops;
 }
 
 constexpr StageLoops noStage{RunDirect,         RunDirect,     directRun<false>, directRun<true>,
-                             maskedRow<OpNone>, spans<OpNone>, onePixel<OpNone>};
+                             maskedRow<OpNone>, spans<OpNone>, onePixel<OpNone>, nullptr};
 
 constexpr int kindSlots =
     *std::max_element(std::begin(pixel_ops::allKinds), std::end(pixel_ops::allKinds)) + 1;

@@ -45,6 +45,9 @@ struct StageLoops {
                            std::uint32_t param);
     // One pixel of a kind that looks at nothing but s, d and its parameter.
     using OnePixel = std::uint32_t (*)(std::uint32_t s, std::uint32_t d, std::uint32_t param);
+    // The same for four pixels at once, in place: s[k] over d[k], each array
+    // 16-byte aligned.
+    using FourPixels = void (*)(std::uint32_t* s, const std::uint32_t* d, std::uint32_t param);
 
     // Which loop each kind of run takes: RunChain where the list gives none,
     // and then the run is null.
@@ -56,6 +59,7 @@ struct StageLoops {
     MaskedRow maskedRow;
     Spans spans;
     OnePixel onePixel;
+    FourPixels fourPixels;
 };
 
 // The loops of a stage kind. A kind that adds no stage has the loops of no
