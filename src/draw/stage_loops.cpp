@@ -142,6 +142,34 @@ inline void stagePixel(const DirectRun& run, const std::uint32_t* src, std::int6
                         static_cast<std::int32_t>(run.y + i * run.dy), gamma);
 }
 
+// A forward run of four pixels or more, all of them four at a time: the
+// first four and the last four are worked out before anything is stored,
+// the groups between from the first 16-byte boundary on, so a pixel that two
+// groups reach is worked out twice from the same pixels and comes out the
+// same.
+template <PixelOpKind K, bool FromArray>
+void forwardRun(const DirectRun& run, const std::uint32_t* src, std::uint32_t colour,
+                std::uint32_t param) {
+    const pixel_simd::Params prm = pixel_simd::makeParams<K>(param);
+    const __m128i same = _mm_set1_epi32(static_cast<int>(colour));
+    const auto groupAt = [&](std::int64_t i) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.p + i));
+        const __m128i s =
+            FromArray ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)) : same;
+        return pixel_simd::kernel<K>(s, d, prm);
+    };
+    const __m128i first = groupAt(0);
+    const __m128i last = groupAt(run.n - 4);
+    const std::int64_t aligned =
+        static_cast<std::int64_t>((16 - (reinterpret_cast<std::uintptr_t>(run.p) & 15)) & 15) / 4;
+    const std::int64_t groups = (run.n - aligned) / 4;
+    // A run of one colour has no array: its null src is not moved.
+    const std::uint32_t* from = FromArray ? src + aligned : src;
+    groupLoop<K>(RunWalk<FromArray, false>{run.p + aligned, from, same}, groups, prm);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(run.p), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(run.p + run.n - 4), last);
+}
+
 // One stage applied in place along a run. The source is either one colour or
 // an array read forward; each pixel reads its source before its destination,
 // as the chain does, so a source that overlaps the canvas behaves alike.
@@ -152,27 +180,23 @@ void stageLoop(const DirectRun& run, const std::uint32_t* src, std::uint32_t col
                std::uint32_t param, const std::uint8_t* gamma) {
     std::int64_t i = 0;
     if constexpr (Vector) {
-        const bool forward = run.step == 1;
-        const bool backward = FromArray && run.step == -1;
-        if ((forward || backward) && (!FromArray || !overlaps(run, src))) {
-            // Single pixels up to a 16-byte boundary of the destination.
-            for (; i < run.n &&
-                   (reinterpret_cast<std::uintptr_t>(run.p + i * run.step + (backward ? -3 : 0)) &
-                    15) != 0;
-                 ++i) {
-                stagePixel<K, FromArray>(run, src, i, colour, param, gamma);
+        if (run.step == 1 && run.n >= 4 && (!FromArray || !overlaps(run, src))) {
+            forwardRun<K, FromArray>(run, src, colour, param);
+            return;
+        }
+        if constexpr (FromArray) {
+            if (run.step == -1 && !overlaps(run, src)) {
+                // Single pixels up to a 16-byte boundary of the destination.
+                for (; i < run.n && (reinterpret_cast<std::uintptr_t>(run.p - i - 3) & 15) != 0;
+                     ++i) {
+                    stagePixel<K, FromArray>(run, src, i, colour, param, gamma);
+                }
+                const pixel_simd::Params prm = pixel_simd::makeParams<K>(param);
+                const std::int64_t groups = (run.n - i) / 4;
+                groupLoop<K>(RunWalk<true, true>{run.p - i, src + i, _mm_setzero_si128()}, groups,
+                             prm);
+                i += 4 * groups;
             }
-            const pixel_simd::Params prm = pixel_simd::makeParams<K>(param);
-            const __m128i same = _mm_set1_epi32(static_cast<int>(colour));
-            const std::int64_t groups = (run.n - i) / 4;
-            // A run of one colour has no array: its null src is not moved.
-            const std::uint32_t* from = FromArray ? src + i : src;
-            if (backward) {
-                groupLoop<K>(RunWalk<FromArray, true>{run.p - i, from, same}, groups, prm);
-            } else {
-                groupLoop<K>(RunWalk<FromArray, false>{run.p + i, from, same}, groups, prm);
-            }
-            i += 4 * groups;
         }
     }
     for (; i < run.n; ++i) {

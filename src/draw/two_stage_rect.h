@@ -51,21 +51,29 @@ void fusedRows(Canvas& canvas, std::int32_t x0, std::int32_t y0, std::int32_t w,
     const pixel_simd::Params second = pixel_simd::makeParams<Second>(p.second);
     const __m128i same = _mm_set1_epi32(static_cast<int>(colour));
     const std::uint8_t* gamma = canvas.sink.gammaTable;
+    const auto group = [&](const std::uint32_t* in, std::uint32_t* out, std::int32_t i) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i s =
+            in != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)) : same;
+        const __m128i made = pixel_simd::kernel<First>(s, d, first);
+        return M == Meeting::OneChain ? pixel_simd::kernel<Second>(made, d, second)
+                                      : pixel_simd::kernel<Second>(same, made, second);
+    };
     for (std::int32_t row = 0; row < h; ++row) {
         std::uint32_t* out = pixelAddress(canvas.sink, x0, y0 + row);
         const std::uint32_t* in = src != nullptr ? src + row * srcStride : nullptr;
-        std::int32_t i = 0;
-        for (; i + 4 <= w; i += 4) {
-            __m128i* at = reinterpret_cast<__m128i*>(out + i);
-            const __m128i d = _mm_loadu_si128(at);
-            const __m128i s =
-                in != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)) : same;
-            const __m128i made = pixel_simd::kernel<First>(s, d, first);
-            _mm_storeu_si128(at, M == Meeting::OneChain
-                                     ? pixel_simd::kernel<Second>(made, d, second)
-                                     : pixel_simd::kernel<Second>(same, made, second));
+        if (w >= 4) {
+            // The last four pixels are worked out before any of them is
+            // stored: those the groups reach too come out the same, from the
+            // same pixels, so no pixel is left to the scalar form.
+            const __m128i last = group(in, out, w - 4);
+            for (std::int32_t i = 0; i + 4 <= w; i += 4) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), group(in, out, i));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w - 4), last);
+            continue;
         }
-        for (; i < w; ++i) {
+        for (std::int32_t i = 0; i < w; ++i) {
             const std::uint32_t d = out[i];
             std::uint32_t made = 0;
             std::uint32_t result = 0;
