@@ -323,7 +323,13 @@ void Image::applyGamma(double power) {
         return table[i];
     };
     const auto map = [&](Color p) {
-        return level(p & 0xFF) | level((p >> 8) & 0xFF) << 8 | level((p >> 16) & 0xFF) << 16 |
+        // Greys, whatever their top byte, and masks are most of what is
+        // mapped: one level serves their three colour bytes.
+        const Color blue = p & 0xFF;
+        if (((p >> 8) & 0xFFFF) == blue * 0x0101u) {
+            return level(blue) * 0x010101u | level(p >> 24) << 24;
+        }
+        return level(blue) | level((p >> 8) & 0xFF) << 8 | level((p >> 16) & 0xFF) << 16 |
                level(p >> 24) << 24;
     };
     // Neighbouring pixels are often the same colour: each run of one is

@@ -206,13 +206,15 @@ TEST(ImageTransforms, GammaMapsEveryByteIncludingTheTop) {
 TEST(ImageTransforms, GammaMapsRunsOfOneColourLikeSinglePixels) {
     // Runs of every length from 1 to 9, some of them returning to the colour
     // before the last, over widths that leave 0 to 3 pixels after the last
-    // group of four.
-    const Color colours[] = {0x00000000, 0x80808080, 0xFF00FF80, 0x01020304};
+    // group of four; greys with and without their level on top, and colours
+    // one byte away from a grey.
+    const Color colours[] = {0x00000000, 0x80808080, 0xFF00FF80, 0x01020304,
+                             0x00A0A0A0, 0x40A0A0A1, 0x40A1A0A0, 0xA0A0A1A0};
     for (int width : {13, 14, 15, 16, 61}) {
         Image image(width, 3);
         const int count = width * 3;
         std::vector<Color> original;
-        for (int run = 1, c = 0; int(original.size()) < count; run = run % 9 + 1, c = (c + 3) % 4) {
+        for (int run = 1, c = 0; int(original.size()) < count; run = run % 9 + 1, c = (c + 3) % 8) {
             for (int k = 0; k < run && int(original.size()) < count; ++k) {
                 original.push_back(colours[c]);
             }
