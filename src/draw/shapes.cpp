@@ -30,15 +30,15 @@ std::int32_t saturateCoord(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -coordLimit, coordLimit));
 }
 
-// The points of lines and circles, blended as plotPoint blends them, the
-// partly covered pixels of float rectangles, and the rows of discs. Over
-// plain memory under no stage, or one stage with a form for a single pixel,
-// each point's pixel is read once and written straight back: the mix and
-// the stage both see what it held, as in the chain, whose second read finds
-// it untouched. A point whose four pixels are all on the canvas is mixed
-// four pixels at once. Such pixels count as written pixel by pixel;
-// otherwise every pixel of a point, and every mixed one, goes through the
-// chain. Under no stage a row is stored here as a run stores it, clipped
+// Points spread over their four pixels (plotPoint's, and those of lines and
+// circles), the partly covered pixels of float rectangles, and the rows of
+// discs. Over plain memory under no stage, or one stage with a form for a
+// single pixel, each point's pixel is read once and written straight back:
+// the mix and the stage both see what it held, as in the chain, whose
+// second read finds it untouched. A point whose four pixels are all on the
+// canvas is mixed four pixels at once. Such pixels count as written pixel by
+// pixel; otherwise every pixel of a point, and every mixed one, goes through
+// the chain. Under no stage a row is stored here as a run stores it, clipped
 // once; otherwise it is a run.
 class ShapeWriter {
   public:
@@ -85,7 +85,7 @@ class ShapeWriter {
         canvas.runPixels[RunPerPixel] += drawn;
     }
 
-    // mixPixel: colour mixed over the pixel with the weight as it is.
+    // Colour mixed over the pixel at (x, y) with the weight as it is.
     void mix(std::int32_t x, std::int32_t y, Color colour, int weight) {
         if (!direct) {
             mixThroughChain(x, y, colour, weight);

@@ -59,6 +59,7 @@ struct StageLoops {
     MaskedRow maskedRow;
     Spans spans;
     OnePixel onePixel;
+    // The vector kinds' only: under no stage there is nothing to apply.
     FourPixels fourPixels;
 };
 
