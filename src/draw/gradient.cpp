@@ -93,7 +93,7 @@ void ditherRow(std::uint32_t* out, int n, Channels& value, const Channels& step,
                                     i * static_cast<std::uint32_t>(s));
         };
         lanes[k] = _mm_setr_epi32(at(0), at(1), at(2), at(3));
-        groupStep[k] = _mm_set1_epi32(at(4) - v);
+        groupStep[k] = _mm_set1_epi32(static_cast<int>(4u * static_cast<std::uint32_t>(s)));
     }
     std::uint32_t state = random.current();
     int i = 0;
