@@ -21,11 +21,21 @@ namespace text_rows {
 
 namespace {
 
+// A row's ink bits are kept in words of the machine's own size, so that a
+// 32-bit target does no 64-bit shifts or ors.
+using InkWord = std::uintptr_t;
+constexpr int wordBits = static_cast<int>(sizeof(InkWord)) * 8;
+constexpr int wordShift = wordBits == 64 ? 6 : 5;
+static_assert(wordBits == 1 << wordShift, "ink words of 32 or 64 bits");
+
 // Glyph columns are read for the ink bits in chunks of up to eight, each
 // inside one word of a row's bits.
 constexpr int chunkWidth = 8;
-// Words of ink bits, on the stack: every row the strip reaches at once.
-constexpr int inkWords = 512;
+// The ink bits on the stack: every row the strip reaches at once, with room
+// counted in 64-bit words whatever the word size, so that both sizes take
+// the same texts.
+constexpr int inkRoom64 = 512;
+constexpr int inkWords = inkRoom64 * 64 / wordBits;
 
 static_assert(std::endian::native == std::endian::little, "ink rows are read by bytes");
 
@@ -83,7 +93,7 @@ inline std::uint32_t inkOfTwoRows(const std::uint32_t* a, const std::uint32_t* b
 
 // Where fillInk reads and writes.
 struct InkRows {
-    std::uint64_t* bits;
+    InkWord* bits;
     std::ptrdiff_t wordsPerRow;
     std::int32_t left;
     const std::uint32_t* firstRow; // the strip's first row read
@@ -96,19 +106,19 @@ struct InkRows {
 // All rows of one chunk of n columns from `from`, two at a time, into the
 // rows' words from `word` on, at `shift`; `pairs` words on past `word` is
 // where the pairs of rows end.
-inline void inkChunk(const std::uint32_t* from, std::ptrdiff_t stride, std::uint64_t* word,
+inline void inkChunk(const std::uint32_t* from, std::ptrdiff_t stride, InkWord* word,
                      std::ptrdiff_t wordsPerRow, std::ptrdiff_t pairs, bool odd, int n, int shift,
                      __m128i& grey) {
     const __m128i used = _mm_load_si128(reinterpret_cast<const __m128i*>(chunkLanes.bytes[n]));
-    const std::uint64_t* const lastPair = word + pairs;
+    const InkWord* const lastPair = word + pairs;
     for (; word != lastPair; word += 2 * wordsPerRow, from += 2 * stride) {
         const std::uint32_t ink = inkOfTwoRows(from, from + stride, used, grey);
-        word[0] |= static_cast<std::uint64_t>(ink & 0xFFu) << shift;
-        word[wordsPerRow] |= static_cast<std::uint64_t>(ink >> 8) << shift;
+        word[0] |= static_cast<InkWord>(ink & 0xFFu) << shift;
+        word[wordsPerRow] |= static_cast<InkWord>(ink >> 8) << shift;
     }
     if (odd) {
         const std::uint32_t ink = inkOfTwoRows(from, from, used, grey);
-        word[0] |= static_cast<std::uint64_t>(ink & 0xFFu) << shift;
+        word[0] |= static_cast<InkWord>(ink & 0xFFu) << shift;
     }
 }
 
@@ -126,11 +136,11 @@ inline bool noGrey(__m128i grey) {
     __m128i greyLanes = _mm_setzero_si128();
     for (int k = 0; k < piece.count;) {
         const int column = piece.first - to.left + k;
-        const int n = std::min({piece.count - k, chunkWidth, 64 - (column & 63)});
+        const int n = std::min({piece.count - k, chunkWidth, wordBits - (column & (wordBits - 1))});
         const std::ptrdiff_t source = piece.source + k;
         const std::uint32_t* from = to.firstRow + source;
-        std::uint64_t* word = to.bits + (column >> 6);
-        const int shift = column & 63;
+        InkWord* word = to.bits + (column >> wordShift);
+        const int shift = column & (wordBits - 1);
         k += n;
         if (source <= to.lastChunk) {
             inkChunk(from, to.stride, word, to.wordsPerRow, (to.rows / 2) * 2 * to.wordsPerRow,
@@ -138,7 +148,7 @@ inline bool noGrey(__m128i grey) {
             continue;
         }
         for (int r = 0; r < to.rows; ++r, from += to.stride, word += to.wordsPerRow) {
-            *word |= static_cast<std::uint64_t>(inkOfPixels(from, n, grey)) << shift;
+            *word |= static_cast<InkWord>(inkOfPixels(from, n, grey)) << shift;
         }
     }
     grey = grey || !noGrey(greyLanes);
@@ -149,13 +159,13 @@ inline bool noGrey(__m128i grey) {
 // 0 at canvas column `left`; false, with the bits unusable, when some pixel
 // used has coverage other than full or none. Kept out of line: the caller's
 // values would crowd the registers the loops need.
-[[gnu::noinline]] bool fillInk(std::uint64_t* bits, int wordsPerRow, std::int32_t left,
+[[gnu::noinline]] bool fillInk(InkWord* bits, int wordsPerRow, std::int32_t left,
                                const Layout& layout, const Image& strip, int r0, int rows) {
     const std::ptrdiff_t stride = strip.width;
     const InkRows to{bits, wordsPerRow, left, strip.pixels + r0 * stride, stride, rows,
                      // Whole chunks may read past a glyph but not past the strip.
                      stride * (strip.height - r0 - rows + 1) - chunkWidth};
-    std::fill(bits, bits + static_cast<std::ptrdiff_t>(rows) * wordsPerRow, std::uint64_t{0});
+    std::fill(bits, bits + static_cast<std::ptrdiff_t>(rows) * wordsPerRow, InkWord{0});
     bool binary = true;
     __m128i greyLanes = _mm_setzero_si128();
     const std::uint32_t* const firstRow = to.firstRow;
@@ -171,9 +181,10 @@ inline bool noGrey(__m128i grey) {
         // Mostly a glyph is one chunk.
         const int column = piece->first - left;
         const int count = piece->count;
-        if (count <= chunkWidth && (column & 63) + count <= 64 && source <= lastChunk) {
-            inkChunk(firstRow + source, stride, bits + (column >> 6), wordsPerRow, pairs, odd,
-                     count, column & 63, greyLanes);
+        if (count <= chunkWidth && (column & (wordBits - 1)) + count <= wordBits &&
+            source <= lastChunk) {
+            inkChunk(firstRow + source, stride, bits + (column >> wordShift), wordsPerRow, pairs,
+                     odd, count, column & (wordBits - 1), greyLanes);
             continue;
         }
         binary = inkOfPiece(to, *piece) && binary;
@@ -225,7 +236,7 @@ inline __m128i inkBlock(const InkBlocks& table, std::uint32_t offset) {
 // Bits from bit `at` of a row of ink on, at least 25 of them (the row has a
 // spare word). A row's words are little-endian, so its bits are in byte
 // order.
-inline std::uint32_t inkFrom(const std::uint64_t* row, std::ptrdiff_t at) {
+inline std::uint32_t inkFrom(const InkWord* row, std::ptrdiff_t at) {
     std::uint32_t v;
     std::memcpy(&v, reinterpret_cast<const unsigned char*>(row) + (at >> 3), sizeof v);
     return v >> (at & 7);
@@ -236,8 +247,8 @@ inline std::uint32_t inkFrom(const std::uint64_t* row, std::ptrdiff_t at) {
 // pass, with `inked` what an inked pixel there becomes. n is at most what a
 // row of bits holds, so the columns need no more than a pointer's width,
 // which keeps the 32-bit target out of 64-bit arithmetic.
-void combineInk(std::uint32_t* row, std::ptrdiff_t rowStep, const std::uint64_t* bits,
-                int wordsPerRow, int rows, int coloured, std::ptrdiff_t n, const InkBlocks& inked) {
+void combineInk(std::uint32_t* row, std::ptrdiff_t rowStep, const InkWord* bits, int wordsPerRow,
+                int rows, int coloured, std::ptrdiff_t n, const InkBlocks& inked) {
     for (int r = 0; r < rows; ++r, row += rowStep, bits += wordsPerRow) {
         const InkBlocks& kept = r < coloured ? keptWhereInked : keptEverywhere;
         const InkBlocks& added = r < coloured ? inked : fullTop;
@@ -289,12 +300,14 @@ bool sweepInk(const Sweep& s) {
     if (s.width <= 0 || rows <= 0) {
         return true;
     }
-    // A spare word past each row's bits, for inkFrom.
-    const std::int64_t wordsPerRow = (s.width + 63) / 64 + 1;
-    if (rows * wordsPerRow > inkWords) {
+    // A spare word past each row's bits, for inkFrom. Whether the bits fit
+    // is asked in 64-bit words: a row takes at most twice as many words of
+    // 32 bits plus its spare one, so what fits in 64-bit words fits in both.
+    if (rows * ((s.width + 63) / 64 + 1) > inkRoom64) {
         return false;
     }
-    std::uint64_t bits[inkWords];
+    const std::int64_t wordsPerRow = (s.width + wordBits - 1) / wordBits + 1;
+    InkWord bits[inkWords];
     if (!fillInk(bits, static_cast<int>(wordsPerRow), s.left, s.layout, s.strip,
                  static_cast<int>(s.top - s.at.y0), static_cast<int>(rows))) {
         return false;
