@@ -11,6 +11,7 @@
 // ScopedRetain while one of its handlers runs (walkChildrenHeld).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "widgets/modal_owner.h"
@@ -77,6 +78,11 @@ class View {
 
     View(const View&) = delete;
     View& operator=(const View&) = delete;
+
+    // Views made with new live in storage that dropped views leave for the
+    // next ones of their size (view_storage.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     void show();
     // Marks nothing dirty: whoever hides a view lying over others
