@@ -19,23 +19,25 @@ using namespace text_rows;
 namespace {
 
 // The pieces the coverage pass would draw, or false for a case this path
-// leaves to the passes.
-bool layOut(const TextPlacement& at, const char* text, const Font& font, std::int64_t clipWidth,
-            Layout& out) {
+// leaves to the passes. Int holds every value the loop computes (layOut
+// says when a pointer's width does).
+template <class Int>
+bool layOutIn(const TextPlacement& at, const char* text, const Font& font, Int clipWidth,
+              Layout& out) {
     // Copies, which the stores into `out` cannot change.
-    const std::int64_t right = at.right;
-    const std::int64_t spaceWidth = font.spaceWidth;
-    const std::int64_t stripWidth = font.image.width;
+    const Int right = at.right;
+    const Int spaceWidth = font.spaceWidth;
+    const Int stripWidth = font.image.width;
     Piece* piece = out.pieces;
     const Piece* const lastPiece = out.pieces + maxPieces;
-    std::int64_t x = at.x0;
-    std::int64_t lastSpaceEnd = 0;
+    Int x = at.x0;
+    Int lastSpaceEnd = 0;
     bool anySpace = false;
     const char* p = text;
     for (; *p; ++p) {
         const int glyph = glyphIndexOf(*p);
-        const std::int64_t pen = x;
-        std::int64_t end;
+        const Int pen = x;
+        Int end;
         std::ptrdiff_t source = -1;
         if (glyph < 0) {
             if (x + spaceWidth >= right) {
@@ -58,7 +60,7 @@ bool layOut(const TextPlacement& at, const char* text, const Font& font, std::in
             x = end;
             source = offset;
         }
-        const std::int64_t first = std::max<std::int64_t>(pen, 0);
+        const Int first = std::max<Int>(pen, 0);
         end = std::min(end, clipWidth);
         if (first >= end) {
             continue;
@@ -74,6 +76,21 @@ bool layOut(const TextPlacement& at, const char* text, const Font& font, std::in
     out.end = x;
     out.spaceAtEnd = anySpace && lastSpaceEnd == x;
     return true;
+}
+
+// The pen stays between the start and the right edge, and moves by a glyph
+// (at most 255 columns) or a space at a time past them: with those, the
+// space's width and the clip inside a quarter of the 32-bit range, nothing
+// reaches past half of it, so a 32-bit target need not lay out in 64 bits.
+bool layOut(const TextPlacement& at, const char* text, const Font& font, std::int64_t clipWidth,
+            Layout& out) {
+    constexpr std::int64_t small = std::int64_t{1} << 29;
+    const auto isSmall = [](std::int64_t v) { return v >= -small && v <= small; };
+    if (isSmall(at.x0) && isSmall(at.right) && isSmall(font.spaceWidth) && isSmall(clipWidth)) {
+        return layOutIn<std::ptrdiff_t>(at, text, font, static_cast<std::ptrdiff_t>(clipWidth),
+                                        out);
+    }
+    return layOutIn<std::int64_t>(at, text, font, clipWidth, out);
 }
 
 } // namespace

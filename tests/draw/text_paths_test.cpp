@@ -397,6 +397,42 @@ TEST(TextPaths, TextsAsWideAsTheRowsPathTakes) {
     }
 }
 
+// Boxes whose edges lie far out, on either side of where the rows path lays
+// a text out in a pointer's width instead of 64 bits (which a 32-bit build
+// does only for edges within 2^29 of the origin): the same pixels as the
+// passes, the text visible or not.
+TEST(TextPaths, BoxesReachingFarOut) {
+    constexpr int limit = 1 << 29;
+    const int edges[] = {limit - 1, limit, limit + 1, 2147483647};
+    Rng r(5);
+    std::vector<std::uint32_t> initial(90 * 14);
+    for (std::uint32_t& p : initial) {
+        p = randomPixel(r);
+    }
+    const Font* fonts[] = {&defaultFont, &smallFont};
+    for (const Font* font : fonts) {
+        for (const int edge : edges) {
+            // x0, x1: the right edge far out, the start far out to the left
+            // with the text's end on the canvas or not, and the start far out
+            // to the right.
+            const int boxes[][2] = {{3, edge}, {-edge, 40}, {-edge, edge}, {edge - 40, edge}};
+            for (const auto& box : boxes) {
+                SCOPED_TRACE("box " + std::to_string(box[0]) + " - " + std::to_string(box[1]));
+                GuardedCanvas fast(90, 14);
+                GuardedCanvas reference(90, 14);
+                std::copy(initial.begin(), initial.end(), fast.data());
+                std::copy(initial.begin(), initial.end(), reference.data());
+                reference.canvas.fastPaths = false;
+                const char* text = "far out  edges";
+                EXPECT_EQ(drawText(fast.canvas, box[0], 2, box[1], 13, text, font, 0, 0x00C0FFEE),
+                          drawTextInPasses(reference.canvas, box[0], 2, box[1], 13, text, font, 0, 0x00C0FFEE));
+                EXPECT_EQ(fast.pixels(), reference.pixels());
+                EXPECT_TRUE(fast.guardsIntact());
+            }
+        }
+    }
+}
+
 // The panel's captions, each drawn as a label draws it (the shadow one pixel
 // down and right, clipped by the box's bottom row, then the text), over a
 // background whose top bytes are not clear.
