@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "draw/font.h"
 #include "draw/memory_access.h"
 #include "draw/pixel_simd.h"
 #include "pixels/image.h"
@@ -193,6 +194,58 @@ inline bool noGrey(__m128i grey) {
     return binary;
 }
 
+// fillInk from the font's ink bits, which hold only full and no coverage: a
+// piece's row is one read of the bits from its strip column, moved to its
+// canvas column by one shift, and split across two words where it
+// straddles them.
+[[gnu::noinline]] void fillInkFromFont(InkWord* bits, int wordsPerRow, std::int32_t left,
+                                       const Layout& layout, const FontInk& ink, int r0, int rows) {
+    std::fill(bits, bits + static_cast<std::ptrdiff_t>(rows) * wordsPerRow, InkWord{0});
+    const std::uint8_t* const firstRow = ink.rows[r0];
+    const Piece* const end = layout.pieces + layout.count;
+    for (const Piece* piece = layout.pieces; piece != end; ++piece) {
+        const std::ptrdiff_t source = piece->source;
+        if (source < 0) {
+            continue;
+        }
+        // A piece is at most a glyph, so its row fits one read: the read's
+        // bits `skip` on are the piece's, and they go to bits `shift` on.
+        const int column = piece->first - left;
+        const int shift = column & (wordBits - 1);
+        const int skip = static_cast<int>(source & 7);
+        const InkWord used = ((InkWord{1} << piece->count) - 1) << skip;
+        const std::uint8_t* from = firstRow + (source >> 3);
+        InkWord* word = bits + (column >> wordShift);
+        const std::ptrdiff_t toRow = wordsPerRow;
+        const auto rowBits = [&](const std::uint8_t* at) {
+            std::uint32_t v;
+            std::memcpy(&v, at, sizeof v);
+            return static_cast<InkWord>(v) & used;
+        };
+        const std::uint8_t* const last = from + rows * FontInk::rowBytes;
+        if (shift < skip) {
+            // Moved down, the bits stay inside the word.
+            const int by = skip - shift;
+            for (; from != last; from += FontInk::rowBytes, word += toRow) {
+                *word |= rowBits(from) >> by;
+            }
+        } else if (shift + piece->count <= wordBits) {
+            const int by = shift - skip;
+            for (; from != last; from += FontInk::rowBytes, word += toRow) {
+                *word |= rowBits(from) << by;
+            }
+        } else {
+            // Straddling, so moved up by at least one.
+            const int by = shift - skip;
+            for (; from != last; from += FontInk::rowBytes, word += toRow) {
+                const InkWord v = rowBits(from);
+                word[0] |= v << by;
+                word[1] |= v >> (wordBits - by);
+            }
+        }
+    }
+}
+
 // Four pixels' worth of a lane pattern for each four bits of ink: lane k
 // from the first entry where bit k is clear, from the second where it is set.
 struct InkBlocks {
@@ -308,8 +361,12 @@ bool sweepInk(const Sweep& s) {
     }
     const std::int64_t wordsPerRow = (s.width + wordBits - 1) / wordBits + 1;
     InkWord bits[inkWords];
-    if (!fillInk(bits, static_cast<int>(wordsPerRow), s.left, s.layout, s.strip,
-                 static_cast<int>(s.top - s.at.y0), static_cast<int>(rows))) {
+    const int r0 = static_cast<int>(s.top - s.at.y0);
+    if (s.ink) {
+        fillInkFromFont(bits, static_cast<int>(wordsPerRow), s.left, s.layout, *s.ink, r0,
+                        static_cast<int>(rows));
+    } else if (!fillInk(bits, static_cast<int>(wordsPerRow), s.left, s.layout, s.strip, r0,
+                        static_cast<int>(rows))) {
         return false;
     }
     // The colour pass reaches rows y0..bottom - 1.

@@ -132,15 +132,11 @@ TextRowsWay drawTextRows(Canvas& canvas, const TextPlacement& at, const char* te
             _mm_prefetch(row + width * 4 - 4, _MM_HINT_T0);
         }
     }
-    const Sweep sweep{sink,
-                      layout,
-                      strip,
-                      at,
-                      static_cast<std::int32_t>(left),
-                      width,
-                      top,
-                      lastStripRow,
-                      !(flags & TextNoColor),
+    const Sweep sweep{sink,         layout,
+                      strip,        inkOf(font),
+                      at,           static_cast<std::int32_t>(left),
+                      width,        top,
+                      lastStripRow, !(flags & TextNoColor),
                       colour};
     const bool ink = sweepInk(sweep);
     if (!ink && width > 0) {

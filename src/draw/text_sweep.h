@@ -11,6 +11,7 @@
 #include "draw/text_placement.h"
 
 class Image;
+struct FontInk;
 
 namespace text_rows {
 
@@ -44,6 +45,8 @@ struct Sweep {
     const PixelSink& sink;
     const Layout& layout;
     const Image& strip;
+    // The font's ink bits, read instead of the strip; null: none.
+    const FontInk* ink;
     const TextPlacement& at;
     std::int32_t left;
     std::int64_t width;

@@ -5,6 +5,8 @@
 // top-down and bottom-up canvases. drawTextRows, the one-sweep path drawText
 // takes where it can, is also called on its own: where it declines it must
 // have drawn nothing, and it must take the panel's ordinary case from bits.
+// The built-in fonts' bits come from their ink bits (FontInk), the made-up
+// fonts' from their strips' pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
