@@ -194,13 +194,12 @@ inline bool noGrey(__m128i grey) {
     return binary;
 }
 
-// fillInk from the font's ink bits, which hold only full and no coverage: a
-// piece's row is one read of the bits from its strip column, moved to its
-// canvas column by one shift, and split across two words where it
-// straddles them.
+// fillInk from the font's ink bits, which hold only full and no coverage,
+// into bits already cleared: a piece's row is one read of the bits from its
+// strip column, moved to its canvas column by one shift, and split across
+// two words where it straddles them.
 [[gnu::noinline]] void fillInkFromFont(InkWord* bits, int wordsPerRow, std::int32_t left,
                                        const Layout& layout, const FontInk& ink, int r0, int rows) {
-    std::fill(bits, bits + static_cast<std::ptrdiff_t>(rows) * wordsPerRow, InkWord{0});
     const std::uint8_t* const firstRow = ink.rows[r0];
     const Piece* const end = layout.pieces + layout.count;
     for (const Piece* piece = layout.pieces; piece != end; ++piece) {
@@ -300,8 +299,11 @@ inline std::uint32_t inkFrom(const InkWord* row, std::ptrdiff_t at) {
 // pass, with `inked` what an inked pixel there becomes. n is at most what a
 // row of bits holds, so the columns need no more than a pointer's width,
 // which keeps the 32-bit target out of 64-bit arithmetic.
-void combineInk(std::uint32_t* row, std::ptrdiff_t rowStep, const InkWord* bits, int wordsPerRow,
-                int rows, int coloured, std::ptrdiff_t n, const InkBlocks& inked) {
+// Inlined into each caller, whose rows, colours and widths it then knows.
+[[gnu::always_inline]] inline void combineInk(std::uint32_t* row, std::ptrdiff_t rowStep,
+                                              const InkWord* bits, int wordsPerRow, int rows,
+                                              int coloured, std::ptrdiff_t n,
+                                              const InkBlocks& inked) {
     for (int r = 0; r < rows; ++r, row += rowStep, bits += wordsPerRow) {
         const InkBlocks& kept = r < coloured ? keptWhereInked : keptEverywhere;
         const InkBlocks& added = r < coloured ? inked : fullTop;
@@ -344,6 +346,70 @@ void combineInk(std::uint32_t* row, std::ptrdiff_t rowStep, const InkWord* bits,
     }
 }
 
+// One row of n pixels as combineInk combines it, but each pixel and-ed with
+// `kept`'s pattern for its bit of keptBits and or-ed with `added`'s for its
+// bit of addedBits.
+void combineFromTwoInks(std::uint32_t* row, const InkWord* keptBits, const InkWord* addedBits,
+                        std::ptrdiff_t n, const InkBlocks& kept, const InkBlocks& added) {
+    std::ptrdiff_t i = 0;
+    if (n >= 4) {
+        const auto load = [](const std::uint32_t* at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        };
+        const auto block = [&](std::uint32_t* at, __m128i d, std::uint32_t keptOffset,
+                               std::uint32_t addedOffset) {
+            const __m128i out = _mm_or_si128(_mm_and_si128(d, inkBlock(kept, keptOffset)),
+                                             inkBlock(added, addedOffset));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), out);
+        };
+        // The last few pixels as the row's last block of four, as in
+        // combineInk.
+        const std::ptrdiff_t t = n - 4;
+        const __m128i lastPixels = load(row + t);
+        const std::uint32_t lastKept = inkFrom(keptBits, t);
+        const std::uint32_t lastAdded = inkFrom(addedBits, t);
+        for (; i + 16 <= n; i += 16) {
+            const std::uint32_t k = inkFrom(keptBits, i);
+            const std::uint32_t a = inkFrom(addedBits, i);
+            block(row + i, load(row + i), (k << 4) & 0xF0u, (a << 4) & 0xF0u);
+            block(row + i + 4, load(row + i + 4), k & 0xF0u, a & 0xF0u);
+            block(row + i + 8, load(row + i + 8), (k >> 4) & 0xF0u, (a >> 4) & 0xF0u);
+            block(row + i + 12, load(row + i + 12), (k >> 8) & 0xF0u, (a >> 8) & 0xF0u);
+        }
+        std::uint32_t k = inkFrom(keptBits, i);
+        std::uint32_t a = inkFrom(addedBits, i);
+        for (; i + 4 <= n; i += 4, k >>= 4, a >>= 4) {
+            block(row + i, load(row + i), (k << 4) & 0xF0u, (a << 4) & 0xF0u);
+        }
+        if ((n & 3) != 0) {
+            block(row + t, lastPixels, (lastKept << 4) & 0xF0u, (lastAdded << 4) & 0xF0u);
+        }
+        return;
+    }
+    for (; i < n; ++i) {
+        const std::uint32_t k = inkFrom(keptBits, i) & 1u;
+        const std::uint32_t a = inkFrom(addedBits, i) & 1u;
+        row[i] = (row[i] & kept.lanes[k][0]) | added.lanes[a][0];
+    }
+}
+
+// What an inked pixel under a sweep's colour pass becomes.
+const InkBlocks& inkedUnder(const Sweep& s, InkBlocks& made) {
+    if ((s.colour & ~topByte) == 0) {
+        return fullTop;
+    }
+    colourWhereInked(topByte | s.colour, made);
+    return made;
+}
+
+// Words in a row of the text's bits with room for the shadow's column past
+// them and a spare word, for inkFrom.
+std::int64_t wordsWithShadow(std::int64_t width, int bitsPerWord) {
+    return (width + 1 + bitsPerWord - 1) / bitsPerWord + 1;
+}
+
+constexpr int movedWords = static_cast<int>((maxRowWidth + 1 + wordBits - 1) / wordBits + 1);
+
 } // namespace
 
 // Rows top..lastStripRow from ink bits; false, having drawn nothing, when the
@@ -363,6 +429,7 @@ bool sweepInk(const Sweep& s) {
     InkWord bits[inkWords];
     const int r0 = static_cast<int>(s.top - s.at.y0);
     if (s.ink) {
+        std::fill(bits, bits + rows * wordsPerRow, InkWord{0});
         fillInkFromFont(bits, static_cast<int>(wordsPerRow), s.left, s.layout, *s.ink, r0,
                         static_cast<int>(rows));
     } else if (!fillInk(bits, static_cast<int>(wordsPerRow), s.left, s.layout, s.strip, r0,
@@ -381,6 +448,88 @@ bool sweepInk(const Sweep& s) {
                static_cast<int>(wordsPerRow), static_cast<int>(rows), static_cast<int>(coloured),
                static_cast<std::ptrdiff_t>(s.width), coloursLow ? inked : fullTop);
     return true;
+}
+
+bool inkFitsWithShadow(const Sweep& shadow, const Sweep& text) {
+    if (!text.ink || (shadow.colour & ~topByte) != 0) {
+        return false;
+    }
+    const std::int64_t rows = text.lastStripRow - text.top + 1;
+    // Asked in 64-bit words, as sweepInk asks.
+    return text.width <= 0 || rows <= 0 || rows * wordsWithShadow(text.width, 64) <= inkRoom64;
+}
+
+// Row r of the shadow's sweep is row r - 1 of the text's bits, one column
+// right. Where both sweeps reach a pixel, the text's keeps nothing of the top
+// byte the shadow's leaves and takes the low bytes it leaves: the
+// destination's, or none where the shadow's colour pass inked the pixel
+// black. So a pixel under the text's colour pass keeps its low bytes unless
+// inked by either, one on a text row below that pass unless inked by the
+// shadow's, and either gets what the text's ink adds.
+void sweepInkWithShadow(const Sweep& shadow, const Sweep& text) {
+    const std::int64_t rows = text.lastStripRow - text.top + 1;
+    if (text.width <= 0 || rows <= 0) {
+        return;
+    }
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(text.width);
+    const int wordsPerRow = static_cast<int>(wordsWithShadow(text.width, wordBits));
+    InkWord bits[inkWords];
+    std::fill(bits, bits + rows * wordsPerRow, InkWord{0});
+    fillInkFromFont(bits, wordsPerRow, text.left, text.layout, *text.ink,
+                    static_cast<int>(text.top - text.at.y0), static_cast<int>(rows));
+    InkBlocks madeForText;
+    InkBlocks madeForShadow;
+    const InkBlocks& textInked = inkedUnder(text, madeForText);
+    const InkBlocks& shadowInked = inkedUnder(shadow, madeForShadow);
+    const PixelSink& sink = text.sink;
+    InkWord moved[movedWords];
+    for (std::int64_t r = 0; r <= rows; ++r) {
+        const std::int32_t y = static_cast<std::int32_t>(text.top + r);
+        const bool textRow = r < rows;
+        const bool shadowRow = r > 0;
+        const InkWord* const textBits = bits + r * wordsPerRow;
+        const bool textColoured = textRow && text.colourPass && y < text.at.bottom;
+        const bool shadowColoured = shadowRow && shadow.colourPass && y < shadow.at.bottom;
+        if (shadowRow) {
+            const InkWord* const above = textBits - wordsPerRow;
+            InkWord carry = 0;
+            for (int i = 0; i < wordsPerRow; ++i) {
+                moved[i] = (above[i] << 1) | carry;
+                carry = above[i] >> (wordBits - 1);
+            }
+        }
+        if (textRow) {
+            std::uint32_t* const to = pixelAddress(sink, text.left, y);
+            if (!shadowColoured) {
+                combineInk(to, 0, textBits, wordsPerRow, 1, textColoured ? 1 : 0, n, textInked);
+            } else if (textColoured) {
+                // The text's ink lies in its own columns, so the shadow's
+                // column past them keeps its bit.
+                for (int i = 0; i < wordsPerRow; ++i) {
+                    moved[i] |= textBits[i];
+                }
+                combineFromTwoInks(to, moved, textBits, n, keptWhereInked, textInked);
+            } else {
+                combineFromTwoInks(to, moved, textBits, n, keptWhereInked, fullTop);
+            }
+        }
+        if (!shadowRow) {
+            continue;
+        }
+        const InkBlocks& kept = shadowColoured ? keptWhereInked : keptEverywhere;
+        const InkBlocks& added = shadowColoured ? shadowInked : fullTop;
+        if (textRow) {
+            // The shadow's column past the text's.
+            std::uint32_t* const p =
+                pixelAddress(sink, text.left + static_cast<std::int32_t>(n), y);
+            const std::uint32_t ink = inkFrom(moved, n) & 1u;
+            *p = (*p & kept.lanes[ink][0]) | added.lanes[ink][0];
+        } else {
+            // The shadow's last row, below the text's.
+            combineInk(pixelAddress(sink, text.left + 1, y), 0, textBits - wordsPerRow, wordsPerRow,
+                       1, shadowColoured ? 1 : 0, n, shadowInked);
+        }
+    }
 }
 
 } // namespace text_rows

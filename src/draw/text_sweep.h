@@ -64,4 +64,13 @@ void sweepCoverage(const Sweep& s);
 // other coverage or the bits would not fit.
 bool sweepInk(const Sweep& s);
 
+// Whether sweepInkWithShadow can draw the two: a black shadow, a font with
+// ink bits, and the text's bits, with room for the shadow's column past
+// them, fitting.
+bool inkFitsWithShadow(const Sweep& shadow, const Sweep& text);
+// The shadow's sweep, then the text's, in one, for a shadow whose sweep is
+// the text's moved one column right and one row down: the shadow's bits are
+// the text's, moved.
+void sweepInkWithShadow(const Sweep& shadow, const Sweep& text);
+
 } // namespace text_rows
