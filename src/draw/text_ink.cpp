@@ -467,24 +467,27 @@ bool inkFitsWithShadow(const Sweep& shadow, const Sweep& text) {
 // inked by either, one on a text row below that pass unless inked by the
 // shadow's, and either gets what the text's ink adds.
 void sweepInkWithShadow(const Sweep& shadow, const Sweep& text) {
-    const std::int64_t rows = text.lastStripRow - text.top + 1;
-    if (text.width <= 0 || rows <= 0) {
+    if (text.width <= 0 || text.lastStripRow < text.top) {
         return;
     }
+    // As few as inkFitsWithShadow lets through, so a pointer's width holds
+    // them.
+    const int rows = static_cast<int>(text.lastStripRow - text.top + 1);
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(text.width);
     const int wordsPerRow = static_cast<int>(wordsWithShadow(text.width, wordBits));
     InkWord bits[inkWords];
     std::fill(bits, bits + rows * wordsPerRow, InkWord{0});
     fillInkFromFont(bits, wordsPerRow, text.left, text.layout, *text.ink,
-                    static_cast<int>(text.top - text.at.y0), static_cast<int>(rows));
+                    static_cast<int>(text.top - text.at.y0), rows);
     InkBlocks madeForText;
     InkBlocks madeForShadow;
     const InkBlocks& textInked = inkedUnder(text, madeForText);
     const InkBlocks& shadowInked = inkedUnder(shadow, madeForShadow);
     const PixelSink& sink = text.sink;
     InkWord moved[movedWords];
-    for (std::int64_t r = 0; r <= rows; ++r) {
-        const std::int32_t y = static_cast<std::int32_t>(text.top + r);
+    const std::int32_t top = static_cast<std::int32_t>(text.top);
+    for (int r = 0; r <= rows; ++r) {
+        const std::int32_t y = top + r;
         const bool textRow = r < rows;
         const bool shadowRow = r > 0;
         const InkWord* const textBits = bits + r * wordsPerRow;
