@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -507,11 +508,14 @@ TEST(TextPaths, BoxesReachingFarOut) {
     const Font* fonts[] = {&defaultFont, &smallFont};
     for (const Font* font : fonts) {
         for (const int edge : edges) {
-            // x0, x1: the right edge far out, the start far out to the left
-            // with the text's end on the canvas or not, and the start far out
-            // to the right.
-            const int boxes[][2] = {{3, edge}, {-edge, 40}, {-edge, edge}, {edge - 40, edge}};
-            for (const auto& box : boxes) {
+            // x0, x1: the right edge far out, the start far out to the right
+            // (with room for the pen, which the passes move in ints), and the
+            // start far out to the left with the text's end on the canvas or
+            // not, only while the box's width, which drawText returns, is an
+            // int.
+            const bool leftToo = edge <= limit + 1;
+            const int boxes[][2] = {{3, edge}, {edge - 1000, edge}, {-edge, 40}, {-edge, edge}};
+            for (const auto& box : leftToo ? std::span(boxes) : std::span(boxes).first(2)) {
                 SCOPED_TRACE("box " + std::to_string(box[0]) + " - " + std::to_string(box[1]));
                 GuardedCanvas fast(90, 14);
                 GuardedCanvas reference(90, 14);
