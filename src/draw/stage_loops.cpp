@@ -208,21 +208,27 @@ void fillDirect(const DirectRun& run, std::uint32_t colour) {
     std::uint32_t* p = run.p;
     std::int64_t i = 0;
     if (run.step == 1) {
+        // The run lies in memory, so its length fits a pointer's width: the
+        // 32-bit target counts in 32 bits, and from a copy, which the stores
+        // cannot change.
+        const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(run.n);
+        std::ptrdiff_t k = 0;
         // Single pixels up to a 16-byte boundary, then aligned blocks of 16.
-        for (; i < run.n && (reinterpret_cast<std::uintptr_t>(p + i) & 15) != 0; ++i) {
-            p[i] = colour;
+        for (; k < n && (reinterpret_cast<std::uintptr_t>(p + k) & 15) != 0; ++k) {
+            p[k] = colour;
         }
         const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
-        for (; i + 16 <= run.n; i += 16) {
-            __m128i* at = reinterpret_cast<__m128i*>(p + i);
+        for (; k + 16 <= n; k += 16) {
+            __m128i* at = reinterpret_cast<__m128i*>(p + k);
             _mm_store_si128(at, v);
             _mm_store_si128(at + 1, v);
             _mm_store_si128(at + 2, v);
             _mm_store_si128(at + 3, v);
         }
-        for (; i + 4 <= run.n; i += 4) {
-            _mm_store_si128(reinterpret_cast<__m128i*>(p + i), v);
+        for (; k + 4 <= n; k += 4) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(p + k), v);
         }
+        i = k;
     }
     for (p += i * run.step; i < run.n; ++i, p += run.step) {
         *p = colour;

@@ -79,6 +79,21 @@ int drawText(Canvas& canvas, int x0, int y0, int x1, int y1, const char* text, c
     return at.right - at.x0;
 }
 
+int drawTextWithShadow(Canvas& canvas, int x0, int y0, int x1, int y1, const char* text,
+                       const Font* font, std::uint32_t flags, Color colour) {
+    if (!text || !*text) {
+        return 0;
+    }
+    const Font& f = font ? *font : defaultFont;
+    const TextPlacement shadowAt = placeText(x0 + 1, y0 + 1, x1, y1, text, f, 0);
+    const TextPlacement at = placeText(x0, y0, x1, y1, text, f, flags);
+    if (drawTextRowsWithShadow(canvas, shadowAt, at, text, f, flags, colour) == RowsDeclined) {
+        drawText(canvas, x0 + 1, y0 + 1, x1, y1, text, font, 0, 0);
+        drawText(canvas, x0, y0, x1, y1, text, font, flags, colour);
+    }
+    return at.right - at.x0;
+}
+
 int drawTextInPasses(Canvas& canvas, int x0, int y0, int x1, int y1, const char* text,
                      const Font* font, std::uint32_t flags, Color colour) {
     if (!text || !*text) {

@@ -26,6 +26,12 @@ constexpr std::uint32_t TextNoColor = 1u << 18;
 int drawText(Canvas& canvas, int x0, int y0, int x1, int y1, const char* text, const Font* font,
              std::uint32_t flags, Color colour);
 
+// drawText of the text's black shadow, one pixel down and right with flags
+// 0, then of the text: the pixels of those two calls, drawn in one sweep
+// over both where that gives them. Returns what the second call returns.
+int drawTextWithShadow(Canvas& canvas, int x0, int y0, int x1, int y1, const char* text,
+                       const Font* font, std::uint32_t flags, Color colour);
+
 // drawText always done as its two passes of ordinary primitives through the
 // chain, which is what drawText's pixels are defined by; drawText itself
 // sweeps the rows once where that gives the same pixels. Tests compare the

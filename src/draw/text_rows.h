@@ -24,3 +24,12 @@ enum TextRowsWay {
 
 TextRowsWay drawTextRows(Canvas& canvas, const TextPlacement& at, const char* text,
                          const Font& font, std::uint32_t flags, Color colour);
+
+// drawTextRows of the text's shadow (at shadowAt, flags 0, colour 0), then of
+// the text, in one sweep over both: RowsFromInk, or RowsDeclined having
+// drawn nothing. It takes the case of a label's shadow, whose sweep is the
+// text's moved one column right and one row down, in a font with ink bits
+// (FontInk).
+TextRowsWay drawTextRowsWithShadow(Canvas& canvas, const TextPlacement& shadowAt,
+                                   const TextPlacement& at, const char* text, const Font& font,
+                                   std::uint32_t flags, Color colour);

@@ -11,6 +11,7 @@
 #include "draw/text_placement.h"
 
 class Image;
+struct FontInk;
 
 namespace text_rows {
 
@@ -44,6 +45,8 @@ struct Sweep {
     const PixelSink& sink;
     const Layout& layout;
     const Image& strip;
+    // The font's ink bits, read instead of the strip; null: none.
+    const FontInk* ink;
     const TextPlacement& at;
     std::int32_t left;
     std::int64_t width;
@@ -60,5 +63,14 @@ void sweepCoverage(const Sweep& s);
 // The rows from ink bits; false, having drawn nothing, when the strip has
 // other coverage or the bits would not fit.
 bool sweepInk(const Sweep& s);
+
+// Whether sweepInkWithShadow can draw the two: a black shadow, a font with
+// ink bits, and the text's bits, with room for the shadow's column past
+// them, fitting.
+bool inkFitsWithShadow(const Sweep& shadow, const Sweep& text);
+// The shadow's sweep, then the text's, in one, for a shadow whose sweep is
+// the text's moved one column right and one row down: the shadow's bits are
+// the text's, moved.
+void sweepInkWithShadow(const Sweep& shadow, const Sweep& text);
 
 } // namespace text_rows

@@ -1,5 +1,7 @@
 #include "widgets/label.h"
 
+#include <cstring>
+
 #include "widgets/bevel.h"
 #include "widgets/text_line.h"
 
@@ -14,12 +16,23 @@ Label::Label(const Rect* bounds, const char* text) : Control(bounds, nullptr, 0,
 }
 
 Label::~Label() {
-    delete[] text;
+    if (text != shortText) {
+        delete[] text;
+    }
 }
 
 void Label::setText(const char* newText) {
-    delete[] text;
-    text = copyText(newText);
+    // The old text goes only after the copy: the new one may be part of it.
+    char* copy = nullptr;
+    if (newText) {
+        const std::size_t n = std::strlen(newText) + 1;
+        copy = n <= sizeof shortText ? shortText : new char[n];
+        std::memmove(copy, newText, n);
+    }
+    if (text != shortText) {
+        delete[] text;
+    }
+    text = copy;
     dirty = true;
     hasText = text != nullptr;
 }

@@ -35,5 +35,11 @@ class Label : public Control {
     std::int32_t offsetX = 0;
     std::int32_t offsetY = 0;
     const Font* font = nullptr;
+    // The label's copy of its text: in shortText when it fits there, which
+    // spares a list of many labels an allocation for each.
     char* text = nullptr;
+
+  private:
+    static constexpr int shortTextSize = 24;
+    char shortText[shortTextSize] = {};
 };

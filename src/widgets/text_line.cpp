@@ -34,12 +34,14 @@ void drawTextLine(Canvas& canvas, const Rect& b, const TextLine& line) {
         x = b.left;
     }
     const Vec4 colour = fromColor(line.textColor);
+    const std::uint32_t flags = static_cast<std::uint32_t>(line.textFlags) << 16;
     if (line.shadow && colour.maxRgb() >= 0.5f) {
-        drawText(canvas, x + 1, y + 1, b.right - 1, b.bottom - 1, line.text, line.font, 0,
-                 0x00000000);
+        drawTextWithShadow(canvas, x, y, b.right - 1, b.bottom - 1, line.text, line.font, flags,
+                           colour.toColor());
+    } else {
+        drawText(canvas, x, y, b.right - 1, b.bottom - 1, line.text, line.font, flags,
+                 colour.toColor());
     }
-    drawText(canvas, x, y, b.right - 1, b.bottom - 1, line.text, line.font,
-             static_cast<std::uint32_t>(line.textFlags) << 16, colour.toColor());
     if (line.textFlags & gradientFlag) {
         // The coverage pass left the glyphs' alpha; the gradient fills it.
         const Color c75 = (colour * 0.75f).toColor();

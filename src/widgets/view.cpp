@@ -64,7 +64,8 @@ void View::addChild(View* child) {
     child->parent = this;
     child->dirty = true;
     child->refCount += 1;
-    auto* link = new ChildLink{child, &children, children.next};
+    ChildLink* link = takeLink(child);
+    *link = {child, &children, children.next};
     if (children.next) {
         children.next->previous = link;
     }
@@ -92,9 +93,25 @@ void View::removeChild(View* child) {
     if (link->next) {
         link->next->previous = link->previous;
     }
-    delete link;
+    freeLink(link);
     ++childListChanges;
     child->release();
+}
+
+View::ChildLink* View::takeLink(View* child) {
+    if (child->ownLinkTaken) {
+        return new ChildLink;
+    }
+    child->ownLinkTaken = true;
+    return &child->ownLink;
+}
+
+void View::freeLink(ChildLink* link) {
+    if (link == &link->child->ownLink) {
+        link->child->ownLinkTaken = false;
+    } else {
+        delete link;
+    }
 }
 
 void View::removeAllChildren() {
@@ -112,7 +129,7 @@ void View::releaseAllLinks() {
             link->next->previous = &children;
         }
         View* child = link->child;
-        delete link;
+        freeLink(link);
         ++childListChanges;
         child->release();
     }

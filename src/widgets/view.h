@@ -11,6 +11,7 @@
 // ScopedRetain while one of its handlers runs (walkChildrenHeld).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "widgets/modal_owner.h"
@@ -77,6 +78,11 @@ class View {
 
     View(const View&) = delete;
     View& operator=(const View&) = delete;
+
+    // Views made with new live in storage that dropped views leave for the
+    // next ones of their size (view_storage.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     void show();
     // Marks nothing dirty: whoever hides a view lying over others
@@ -147,6 +153,15 @@ class View {
     static int handleRootEvent(Window* window, std::uint32_t code, void* payload);
 
     ChildLink* findLink(const View* child) const;
+    // A link to child for this view's list: the child's own one while no
+    // other list holds it by that, else a new one. freeLink gives it back.
+    static ChildLink* takeLink(View* child);
+    static void freeLink(ChildLink* link);
+    // The link a parent's list holds this view by, kept in the view so that
+    // adding it to a list allocates nothing; a view in two lists at once
+    // has a separate link for the second.
+    ChildLink ownLink = {nullptr, nullptr, nullptr};
+    bool ownLinkTaken = false;
     // Counts every link added to or taken from the children, so a walk can
     // tell in O(1) whether the list it holds a link of has changed.
     std::uint32_t childListChanges = 0;

@@ -5,12 +5,15 @@
 // top-down and bottom-up canvases. drawTextRows, the one-sweep path drawText
 // takes where it can, is also called on its own: where it declines it must
 // have drawn nothing, and it must take the panel's ordinary case from bits.
+// The built-in fonts' bits come from their ink bits (FontInk), the made-up
+// fonts' from their strips' pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -281,6 +284,99 @@ TEST(TextPaths, DrawTextEqualsItsPassesThroughTheChain) {
     EXPECT_GT(coverageTaken, 20);
 }
 
+// drawTextWithShadow against the shadow's passes and then the text's, over
+// random calls: the shadow and the text clipped differently by the box and
+// the canvas, flags only the text has, stages, the fonts with ink bits and
+// made-up ones without. drawTextRowsWithShadow on its own must draw nothing
+// where it declines, and take the labels' case: a short text whose box and
+// shadow lie inside the canvas.
+TEST(TextPaths, ShadowAndTextEqualTheirPassesThroughTheChain) {
+    int pairsTaken = 0;
+    int labelCases = 0;
+    int failures = 0;
+    for (std::uint64_t seed = 1; seed <= 6000 && failures < 5; ++seed) {
+        Rng r(seed * 7919);
+        const int canvasW = r.below(40) == 0 ? r.range(1000, 1300) : r.range(1, 120);
+        const int canvasH = r.range(1, 30);
+        std::unique_ptr<Font> odd;
+        const Font* font = r.below(2) == 0 ? &defaultFont : &smallFont;
+        const char* fontName = font == &defaultFont ? "default" : "small";
+        if (r.below(6) == 0) {
+            odd = randomFont(r);
+            font = odd.get();
+            fontName = "made up";
+        }
+        std::vector<std::uint32_t> initial(static_cast<std::size_t>(canvasW) * canvasH);
+        for (std::uint32_t& p : initial) {
+            p = randomPixel(r);
+        }
+        Call c;
+        c.text = randomText(r);
+        // Half the boxes a label's: inside the canvas, a row taller than the
+        // font and wider than the text and its shadow, and no fitted box.
+        const bool labelLike = r.below(2) == 0;
+        c.x0 = labelLike ? r.range(0, canvasW / 2) : r.range(-40, canvasW + 4);
+        c.y0 = labelLike ? r.range(0, canvasH / 2) : r.range(-14, canvasH + 2);
+        c.x1 = labelLike ? c.x0 + textWidth(c.text.c_str(), font) + r.range(2, 30)
+                         : c.x0 + (r.below(8) == 0 ? r.range(1000, 3000) : r.range(-4, 160));
+        c.y1 = labelLike ? c.y0 + fontHeight(font) + r.range(1, 6) : c.y0 + r.range(-3, 20);
+        c.flags = labelLike ? (r.next() & (TextNoColor | 0x10000u)) : randomFlags(r);
+        c.colour = randomPixel(r);
+        const std::vector<Stage> stages = r.below(5) == 0 ? randomStages(r) : std::vector<Stage>{};
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + describe(c, stages, fontName));
+
+        GuardedCanvas fast(canvasW, canvasH);
+        GuardedCanvas pair(canvasW, canvasH);
+        GuardedCanvas reference(canvasW, canvasH);
+        for (GuardedCanvas* g : {&fast, &pair, &reference}) {
+            std::copy(initial.begin(), initial.end(), g->data());
+        }
+        reference.canvas.fastPaths = false;
+        for (Canvas* canvas : {&fast.canvas, &pair.canvas, &reference.canvas}) {
+            for (const Stage& s : stages) {
+                canvas->pushOp(s.kind, s.param);
+            }
+        }
+        const char* text = c.text.c_str();
+        drawTextInPasses(reference.canvas, c.x0 + 1, c.y0 + 1, c.x1, c.y1, text, font, 0, 0);
+        const int want = drawTextInPasses(reference.canvas, c.x0, c.y0, c.x1, c.y1, text, font, c.flags, c.colour);
+        EXPECT_EQ(drawTextWithShadow(fast.canvas, c.x0, c.y0, c.x1, c.y1, text, font, c.flags, c.colour), want);
+        TextRowsWay way = RowsDeclined;
+        if (!c.text.empty()) {
+            const TextPlacement shadowAt = placeText(c.x0 + 1, c.y0 + 1, c.x1, c.y1, text, *font, 0);
+            const TextPlacement at = placeText(c.x0, c.y0, c.x1, c.y1, text, *font, c.flags);
+            way = drawTextRowsWithShadow(pair.canvas, shadowAt, at, text, *font, c.flags, c.colour);
+            if (way == RowsDeclined) {
+                EXPECT_EQ(pair.pixels(), initial) << "declined, yet drew";
+            }
+        }
+        pairsTaken += way != RowsDeclined;
+        const bool inside = c.x1 + 1 < canvasW && c.y0 + fontHeight(font) + 1 < canvasH;
+        if (labelLike && inside && !odd && stages.empty() && !c.text.empty() && c.text.size() <= 24) {
+            ++labelCases;
+            EXPECT_EQ(way, RowsFromInk) << "the shadow's way did not take a label's case";
+        }
+        EXPECT_TRUE(fast.guardsIntact());
+        EXPECT_TRUE(pair.guardsIntact());
+        int differing = 0;
+        for (int y = 0; y < canvasH; ++y) {
+            for (int x = 0; x < canvasW; ++x) {
+                const std::uint32_t expected = reference.at(x, y);
+                const std::uint32_t fromPair = way != RowsDeclined ? pair.at(x, y) : expected;
+                if (fast.at(x, y) != expected || fromPair != expected) {
+                    if (++differing <= 3) {
+                        ADD_FAILURE() << "pixel " << x << "," << y << std::hex << ": passes " << expected
+                                      << " drawTextWithShadow " << fast.at(x, y) << " pair " << fromPair;
+                    }
+                }
+            }
+        }
+        failures += differing != 0;
+    }
+    EXPECT_GT(labelCases, 200);
+    EXPECT_GT(pairsTaken, 350);
+}
+
 // A strip of binary glyphs with gaps of grey pixels between them, one grey
 // glyph, and glyphs of every width up to twelve, the last one ('~') at the
 // strip's end: a text reading only binary glyphs is drawn from bits though
@@ -393,6 +489,45 @@ TEST(TextPaths, TextsAsWideAsTheRowsPathTakes) {
             drawTextInPasses(reference.canvas, x0 + 1, 2, w + 50, 11, text.c_str(), &smallFont, 0, 0);
             drawTextInPasses(reference.canvas, x0, 1, w + 50, 11, text.c_str(), &smallFont, 0, 0x00929292);
             EXPECT_EQ(fast.pixels(), reference.pixels());
+        }
+    }
+}
+
+// Boxes whose edges lie far out, on either side of where the rows path lays
+// a text out in a pointer's width instead of 64 bits (which a 32-bit build
+// does only for edges within 2^29 of the origin): the same pixels as the
+// passes, the text visible or not.
+TEST(TextPaths, BoxesReachingFarOut) {
+    constexpr int limit = 1 << 29;
+    const int edges[] = {limit - 1, limit, limit + 1, 2147483647};
+    Rng r(5);
+    std::vector<std::uint32_t> initial(90 * 14);
+    for (std::uint32_t& p : initial) {
+        p = randomPixel(r);
+    }
+    const Font* fonts[] = {&defaultFont, &smallFont};
+    for (const Font* font : fonts) {
+        for (const int edge : edges) {
+            // x0, x1: the right edge far out, the start far out to the right
+            // (with room for the pen, which the passes move in ints), and the
+            // start far out to the left with the text's end on the canvas or
+            // not, only while the box's width, which drawText returns, is an
+            // int.
+            const bool leftToo = edge <= limit + 1;
+            const int boxes[][2] = {{3, edge}, {edge - 1000, edge}, {-edge, 40}, {-edge, edge}};
+            for (const auto& box : leftToo ? std::span(boxes) : std::span(boxes).first(2)) {
+                SCOPED_TRACE("box " + std::to_string(box[0]) + " - " + std::to_string(box[1]));
+                GuardedCanvas fast(90, 14);
+                GuardedCanvas reference(90, 14);
+                std::copy(initial.begin(), initial.end(), fast.data());
+                std::copy(initial.begin(), initial.end(), reference.data());
+                reference.canvas.fastPaths = false;
+                const char* text = "far out  edges";
+                EXPECT_EQ(drawText(fast.canvas, box[0], 2, box[1], 13, text, font, 0, 0x00C0FFEE),
+                          drawTextInPasses(reference.canvas, box[0], 2, box[1], 13, text, font, 0, 0x00C0FFEE));
+                EXPECT_EQ(fast.pixels(), reference.pixels());
+                EXPECT_TRUE(fast.guardsIntact());
+            }
         }
     }
 }

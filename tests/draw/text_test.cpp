@@ -8,6 +8,7 @@
 
 #include "draw/canvas.h"
 #include "draw/font.h"
+#include "draw/font_data.h"
 #include "draw/text.h"
 
 namespace {
@@ -93,8 +94,39 @@ TEST(FontTest, BuiltFontsHaveTheirStripsAndMetrics) {
             }
             EXPECT_TRUE(ink) << "glyph " << static_cast<char>(fontFirstGlyph + i);
         }
+        // The ink bits the text rows read instead of the strip are the strip's.
+        const FontInk* bits = inkOf(f);
+        ASSERT_NE(bits, nullptr);
+        for (int y = 0; y < f.image.height; ++y) {
+            for (int x = 0; x < f.image.width; ++x) {
+                const bool set = ((bits->rows[y][x >> 3] >> (x & 7)) & 1) != 0;
+                ASSERT_EQ(set, f.image.pixels[y * f.image.width + x] != 0) << x << "," << y;
+            }
+        }
     }
     EXPECT_EQ(fontHeight(nullptr), 10);
+}
+
+// The ink bits are used only with the strip they were made from: not for a
+// font put together by hand, nor once a built font's strip is released or
+// replaced by one of another size (one changed in place needs buildFont
+// again, which nothing but the module's load does).
+TEST(FontTest, InkBitsBelongToTheStripTheyWereMadeFrom) {
+    Font handMade;
+    handMade.image.create(8, 4);
+    EXPECT_EQ(inkOf(handMade), nullptr);
+
+    Font built;
+    buildFont(built, smallFontRecord, smallFontBitmap);
+    ASSERT_NE(inkOf(built), nullptr);
+    built.image.create(smallFont.image.width + 1, smallFont.image.height);
+    EXPECT_EQ(inkOf(built), nullptr) << "a replaced strip";
+
+    Font tall;
+    buildFont(tall, defaultFontRecord, defaultFontBitmap);
+    ASSERT_NE(inkOf(tall), nullptr);
+    tall.image.reset();
+    EXPECT_EQ(inkOf(tall), nullptr) << "a released strip";
 }
 
 TEST(FontTest, TextWidthFollowsTheCharacterClasses) {

@@ -85,6 +85,35 @@ TEST(Label, KeepsItsOwnCopyOfTheText) {
     EXPECT_STREQ(box.text, "later");
 }
 
+// Texts on either side of the length a label keeps in itself, each replaced
+// by every other and by a part of itself, which the label must copy before
+// it lets its old text go.
+TEST(Label, KeepsTextsOfAnyLengthAndPartsOfItsOwn) {
+    const std::string lengths[] = {"",
+                                   "Program 127",
+                                   std::string(22, 'a'),
+                                   std::string(23, 'b'),
+                                   std::string(24, 'c'),
+                                   std::string(25, 'd'),
+                                   std::string(300, 'e')};
+    const Rect r = {0, 0, 40, 12};
+    for (const std::string& first : lengths) {
+        for (const std::string& second : lengths) {
+            SCOPED_TRACE(std::to_string(first.size()) + " then " + std::to_string(second.size()));
+            Label label(&r, first.c_str());
+            EXPECT_EQ(label.text, first);
+            label.setText(second.c_str());
+            EXPECT_EQ(label.text, second);
+            label.setText(label.text);
+            EXPECT_EQ(label.text, second);
+            if (!second.empty()) {
+                label.setText(label.text + 1);
+                EXPECT_EQ(label.text, second.substr(1));
+            }
+        }
+    }
+}
+
 // What a label or text box at (10, 6) shows, drawn plainly: its background,
 // then the text at (x, y) with the shadow rule, then the tint.
 struct Look {

@@ -97,6 +97,39 @@ TEST(ViewTree, AChildHeldElsewhereOutlivesItsParent) {
     kept->release();
 }
 
+// A view in two lists at once: each list holds it by a link of its own,
+// and taking it from one, in either order, leaves the other whole.
+TEST(ViewTree, AViewInTwoListsAtOnceIsHeldByBoth) {
+    for (const bool firstGoesFirst : {true, false}) {
+        SCOPED_TRACE(firstGoesFirst ? "first list first" : "second list first");
+        ProbeLog log;
+        auto* first = new ProbeView("first", {0, 0, 50, 50}, &log);
+        auto* second = new ProbeView("second", {0, 0, 50, 50}, &log);
+        auto* shared = new ProbeView("shared", {0, 0, 5, 5}, &log);
+        auto* other = new ProbeView("other", {0, 0, 5, 5}, &log);
+        first->adoptChild(shared);
+        second->addChild(other);
+        second->addChild(shared);
+        EXPECT_EQ(shared->refCount, 2);
+        (firstGoesFirst ? first : second)->removeChild(shared);
+        EXPECT_FALSE((firstGoesFirst ? first : second)->hasChild(shared));
+        EXPECT_TRUE((firstGoesFirst ? second : first)->hasChild(shared));
+        // The list it is still in walks it, and takes another child after it.
+        first->adoptChild(new ProbeView("later", {0, 0, 5, 5}, &log));
+        log.calls.clear();
+        ViewContext ctx = {nullptr, nullptr};
+        (firstGoesFirst ? second : first)->draw(&ctx);
+        EXPECT_EQ(log.joined(),
+                  firstGoesFirst ? "second draw, other draw, shared draw" : "first draw, shared draw, later draw");
+        log.calls.clear();
+        (firstGoesFirst ? second : first)->removeChild(shared);
+        EXPECT_EQ(log.joined(), "shared destroyed");
+        first->release();
+        second->release();
+        other->release();
+    }
+}
+
 // A view meeting the area marks all its visible children; each of them passes
 // the area on only if it meets it too.
 TEST(ViewTree, InvalidateGoesDownOnlyThroughViewsThatMeetTheArea) {
