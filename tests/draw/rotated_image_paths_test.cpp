@@ -20,10 +20,12 @@
 
 namespace {
 
-// Random pixels, flat patches, extreme bytes and (often) a clear top byte
-// with a few opaque patches, which is what the knob layers look like.
+// Random pixels, flat patches, extreme bytes, (often) a clear top byte
+// with a few opaque patches, and greys (equal blue, green and red), of any
+// alpha or clear but for a few patches, which is what the knob's turning
+// layers look like.
 void fillImage(Image& image, Rng& r) {
-    const int style = r.below(4);
+    const int style = r.below(6);
     const std::uint32_t flat = r.next() ^ (r.next() << 16);
     for (int i = 0; i < image.width * image.height; ++i) {
         std::uint32_t p = r.next() ^ (r.next() << 16);
@@ -37,13 +39,19 @@ void fillImage(Image& image, Rng& r) {
             p = (r.below(2) ? 0xFF000000u : 0u) | (r.below(2) ? 0x00FF0000u : 0u) | (r.below(2) ? 0x0000FF00u : 0u) |
                 (r.below(2) ? 0x000000FFu : p & 0xFFu);
             break;
-        default: // clear except a few patches
+        case 3: // clear except a few patches
             p &= 0x00FFFFFFu;
+            break;
+        case 4: // greys
+            p = (p & 0xFF000000u) | (p & 0xFFu) * 0x010101u;
+            break;
+        default: // clear greys except a few patches
+            p = (p & 0xFFu) * 0x010101u;
             break;
         }
         image.pixels[i] = p;
     }
-    if (style == 3 && image.width > 0 && image.height > 0) {
+    if ((style == 3 || style == 5) && image.width > 0 && image.height > 0) {
         for (int patch = r.below(3); patch > 0; --patch) {
             const int x = r.below(image.width);
             const int y = r.below(image.height);
