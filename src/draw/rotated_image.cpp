@@ -340,7 +340,7 @@ std::uint64_t sampleGroups(BlockRow& row, int first, int end, std::uint64_t mapp
 // nothing.
 template <class Source>
 void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* spans, int x0, int y0,
-                  const Box& box, Canvas& canvas, const Source& source) {
+                  const Box& box, Canvas& canvas, const Source& source, ColumnSpan* drawnColumns) {
     ColumnTerms terms;
     BlockRow points;
     std::fill(std::begin(points.colours), std::end(points.colours), 0u);
@@ -379,6 +379,12 @@ void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* span
             rows.write(static_cast<std::int32_t>(x0 + blockM + from),
                        static_cast<std::int32_t>(y0 + n), points.colours + from, to - from,
                        drawn >> from);
+            if (drawnColumns != nullptr) {
+                ColumnSpan& span = drawnColumns[n];
+                span.first =
+                    span.first < span.end ? std::min(span.first, blockM + from) : blockM + from;
+                span.end = std::max(span.end, blockM + to);
+            }
         }
     }
 }
@@ -427,7 +433,7 @@ void drawPixelByPixel(const Mapping& map, int x0, int y0, const Box& box, Canvas
 // The clipped, unaliased case: narrows what is visited, then samples in
 // blocks, from the kept source's blocks when there is one.
 void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& canvas,
-                 const Image& image, RotationSource* kept) {
+                 const Image& image, RotationSource* kept, ColumnSpan* drawn) {
     Origins origins{1, image.width - 2, 1, image.height - 2};
     if (origins.empty() || box.endM <= box.firstM || box.endN <= box.firstN) {
         return;
@@ -461,10 +467,10 @@ void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& can
     if (kept != nullptr && kept->blocksOf(origins, limit, blocks)) {
         if (blocks.greys != nullptr) {
             drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas,
-                         GreyBlockSource(blocks, skipClear));
+                         GreyBlockSource(blocks, skipClear), drawn);
         } else {
-            drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas,
-                         BlockSource(blocks, skipClear));
+            drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks, skipClear),
+                         drawn);
         }
     } else if (kept == nullptr && origins.pixels() <= limit) {
         rotation::Fractions local[localPixels];
@@ -486,21 +492,33 @@ void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& can
             rotation::markClearBlocks(image.pixels, image.width, origins, clear);
         }
         blocks = {fractions, nullptr, origins.x0, origins.y0, origins.x1 - origins.x0 + 2, clear};
-        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks, skipClear));
+        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks, skipClear),
+                     drawn);
     } else {
         drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas,
-                     PixelSource{image.pixels, image.width});
+                     PixelSource{image.pixels, image.width}, drawn);
+    }
+}
+
+// The rows of a box drawn pixel by pixel count as drawn whole.
+void drawnWhole(ColumnSpan* drawn, std::int64_t boxW, std::int64_t boxH) {
+    if (drawn != nullptr) {
+        std::fill(drawn, drawn + boxH, ColumnSpan{0, boxW});
     }
 }
 
 void drawRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image, float angle,
-                 float scale, float offsetX, float offsetY, RotationSource* kept) {
+                 float scale, float offsetX, float offsetY, RotationSource* kept,
+                 ColumnSpan* drawn) {
+    const std::int64_t boxW = static_cast<std::int64_t>(x1) - x0;
+    const std::int64_t boxH = static_cast<std::int64_t>(y1) - y0;
+    if (drawn != nullptr && boxH > 0) {
+        std::fill(drawn, drawn + boxH, ColumnSpan{0, 0});
+    }
     if (canvas == nullptr || image == nullptr || image->pixels == nullptr) {
         return;
     }
     const double theta = std::numbers::pi * angle;
-    const std::int64_t boxW = static_cast<std::int64_t>(x1) - x0;
-    const std::int64_t boxH = static_cast<std::int64_t>(y1) - y0;
     const Mapping map{static_cast<float>(std::cos(theta) / scale),
                       static_cast<float>(std::sin(theta) / scale),
                       static_cast<float>(image->width) * 0.5f,
@@ -514,6 +532,7 @@ void drawRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* im
     Box box{0, boxW, 0, boxH};
     if (!runsTakeFastPath(*canvas)) {
         drawPixelByPixel(map, x0, y0, box, *canvas, *image);
+        drawnWhole(drawn, boxW, boxH);
         return;
     }
     // Box pixels off the canvas would draw nothing; skip them unvisited.
@@ -528,8 +547,9 @@ void drawRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* im
     if (imageInCanvas(canvas->sink, *image) || image->width >= exactSide ||
         image->height >= exactSide) {
         drawPixelByPixel(map, x0, y0, box, *canvas, *image);
+        drawnWhole(drawn, boxW, boxH);
     } else {
-        drawClipped(map, x0, y0, box, *canvas, *image, kept);
+        drawClipped(map, x0, y0, box, *canvas, *image, kept, drawn);
     }
 }
 
@@ -537,11 +557,17 @@ void drawRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* im
 
 void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
                       float angle, float scale, float offsetX, float offsetY) {
-    drawRotated(x0, y0, x1, y1, canvas, image, angle, scale, offsetX, offsetY, nullptr);
+    drawRotated(x0, y0, x1, y1, canvas, image, angle, scale, offsetX, offsetY, nullptr, nullptr);
 }
 
 void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
                       float angle, float scale, float offsetX, float offsetY,
                       RotationSource& kept) {
-    drawRotated(x0, y0, x1, y1, canvas, image, angle, scale, offsetX, offsetY, &kept);
+    drawRotated(x0, y0, x1, y1, canvas, image, angle, scale, offsetX, offsetY, &kept, nullptr);
+}
+
+void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
+                      float angle, float scale, float offsetX, float offsetY, RotationSource& kept,
+                      ColumnSpan* drawn) {
+    drawRotated(x0, y0, x1, y1, canvas, image, angle, scale, offsetX, offsetY, &kept, drawn);
 }

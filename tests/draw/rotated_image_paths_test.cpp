@@ -205,9 +205,10 @@ void changeInPlace(Image& image, Rng& r) {
 
 // One kept source for every call, whatever the image, box, angle, scale or
 // stage, on top-down and bottom-up memory and with the run loops off: the
-// pixels are the formulation's. Between calls the image is sometimes changed
-// in place, and each seed brings a new one, so the kept form must notice
-// both; it must also be kept, not taken afresh on every call.
+// pixels are the formulation's, and every pixel changed lies in the columns
+// the call says it drew in. Between calls the image is sometimes changed in
+// place, and each seed brings a new one, so the kept form must notice both;
+// it must also be kept, not taken afresh on every call.
 TEST(RotatedImagePaths, AKeptSourceDrawsWhatTheFormulationDraws) {
     std::vector<int> kinds = {OpNone};
     kinds.insert(kinds.end(), std::begin(pixel_ops::allKinds), std::end(pixel_ops::allKinds));
@@ -248,7 +249,10 @@ TEST(RotatedImagePaths, AKeptSourceDrawsWhatTheFormulationDraws) {
                  std::initializer_list<Canvas*>{&fast.canvas, &slow.canvas, &reference.canvas, &bottomUp}) {
                 canvas->pushOp(kind, param);
             }
-            for (Canvas* canvas : std::initializer_list<Canvas*>{&fast.canvas, &slow.canvas, &bottomUp}) {
+            std::vector<ColumnSpan> drawn(static_cast<std::size_t>(std::max(0, c.y1 - c.y0)), ColumnSpan{-7, 99});
+            drawImageRotated(c.x0, c.y0, c.x1, c.y1, &fast.canvas, &image, c.angle, c.scale, c.offsetX, c.offsetY, kept,
+                             drawn.data());
+            for (Canvas* canvas : std::initializer_list<Canvas*>{&slow.canvas, &bottomUp}) {
                 drawImageRotated(c.x0, c.y0, c.x1, c.y1, canvas, &image, c.angle, c.scale, c.offsetX, c.offsetY, kept);
             }
             reference::drawImageRotated(c.x0, c.y0, c.x1, c.y1, &reference.canvas, &image, c.angle, c.scale, c.offsetX,
@@ -264,6 +268,13 @@ TEST(RotatedImagePaths, AKeptSourceDrawsWhatTheFormulationDraws) {
                             ADD_FAILURE() << "seed " << seed << " call " << call << " pixel " << x << "," << y
                                           << std::hex << ": reference " << want << " fast " << fast.at(x, y)
                                           << " chain " << slow.at(x, y) << " bottom-up " << *bottomUp.address(x, y);
+                        }
+                    }
+                    if (fast.at(x, y) != initial[static_cast<std::size_t>(y * canvasW + x)]) {
+                        const ColumnSpan& span = drawn[static_cast<std::size_t>(y - c.y0)];
+                        if (!(span.first <= x - c.x0 && x - c.x0 < span.end) && ++differing <= 3) {
+                            ADD_FAILURE() << "seed " << seed << " call " << call << " pixel " << x << "," << y
+                                          << " changed outside the columns drawn, " << span.first << " to " << span.end;
                         }
                     }
                 }
