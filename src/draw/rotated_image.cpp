@@ -96,14 +96,14 @@ __m128 sampleLane(const Source& source, const BlockRow& row, int j, const GroupW
     return source.blend(row, j + K, w);
 }
 
-// The channels of that sample rounded in single precision, the lanes where
-// that is not exact or-ed into `ties`.
+// The channels of that sample rounded in single precision, the largest
+// offsets from the rounded values kept in `off`.
 template <int K, class Source>
 __m128i nearestLane(const Source& source, const BlockRow& row, int j, const GroupWeights& g,
-                    __m128& ties) {
-    __m128 tie;
-    const __m128i n = bilinear_simd::nearestChannels(sampleLane<K>(source, row, j, g), tie);
-    ties = _mm_or_ps(ties, tie);
+                    __m128& off) {
+    __m128 laneOff;
+    const __m128i n = bilinear_simd::nearestChannels(sampleLane<K>(source, row, j, g), laneOff);
+    off = _mm_max_ps(off, laneOff);
     return n;
 }
 
@@ -112,11 +112,10 @@ __m128i nearestLane(const Source& source, const BlockRow& row, int j, const Grou
 template <class Source>
 __m128i sampleChannelLanes(const Source& source, const BlockRow& row, int j,
                            const GroupWeights& g) {
-    __m128 ties = _mm_setzero_ps();
-    __m128i n[4] = {
-        nearestLane<0>(source, row, j, g, ties), nearestLane<1>(source, row, j, g, ties),
-        nearestLane<2>(source, row, j, g, ties), nearestLane<3>(source, row, j, g, ties)};
-    if (_mm_movemask_ps(ties) != 0) {
+    __m128 off = _mm_setzero_ps();
+    __m128i n[4] = {nearestLane<0>(source, row, j, g, off), nearestLane<1>(source, row, j, g, off),
+                    nearestLane<2>(source, row, j, g, off), nearestLane<3>(source, row, j, g, off)};
+    if (bilinear_simd::anyTie(off)) {
         n[0] = bilinear_simd::packedChannelsInDouble(sampleLane<0>(source, row, j, g));
         n[1] = bilinear_simd::packedChannelsInDouble(sampleLane<1>(source, row, j, g));
         n[2] = bilinear_simd::packedChannelsInDouble(sampleLane<2>(source, row, j, g));
@@ -227,11 +226,11 @@ class GreyBlockSource : public BlockPlaces {
                                        _mm_unpacklo_ps(g.gy, g.gy), _mm_unpacklo_ps(g.fy, g.fy));
         const __m128 second = blendPair(at[2], at[3], _mm_unpackhi_ps(g.gx, g.fx),
                                         _mm_unpackhi_ps(g.gy, g.gy), _mm_unpackhi_ps(g.fy, g.fy));
-        __m128 firstTies;
-        __m128 secondTies;
-        __m128i n01 = bilinear_simd::nearestChannels(first, firstTies);
-        __m128i n23 = bilinear_simd::nearestChannels(second, secondTies);
-        if (_mm_movemask_ps(_mm_or_ps(firstTies, secondTies)) != 0) {
+        __m128 firstOff;
+        __m128 secondOff;
+        __m128i n01 = bilinear_simd::nearestChannels(first, firstOff);
+        __m128i n23 = bilinear_simd::nearestChannels(second, secondOff);
+        if (bilinear_simd::anyTie(_mm_max_ps(firstOff, secondOff))) {
             n01 = bilinear_simd::packedChannelsInDouble(first);
             n23 = bilinear_simd::packedChannelsInDouble(second);
         }
