@@ -79,12 +79,27 @@ inline __m128i packedChannelsInDouble(__m128 c) {
 // the float product fl(c x 255) instead gives the same number unless that
 // product lands exactly on a half: those rare samples take the double route.
 // (Checked against the double form for every float in 0..1.0001.)
-inline __m128i packedChannels(__m128 c) {
+//
+// nearestChannels gives the rounded product and in `off` how far the
+// product lies from it: at most a half, and exactly a half where it landed
+// on one, so a caller packing several samples keeps the largest and checks
+// once.
+inline __m128i nearestChannels(__m128 c, __m128& off) {
     const __m128 product = _mm_mul_ps(c, _mm_set1_ps(255.0f));
     const __m128i nearest = _mm_cvtps_epi32(product);
-    const __m128 off = _mm_sub_ps(product, _mm_cvtepi32_ps(nearest));
-    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), off);
-    if (_mm_movemask_ps(_mm_cmpeq_ps(magnitude, _mm_set1_ps(0.5f))) != 0) {
+    off = _mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(product, _mm_cvtepi32_ps(nearest)));
+    return nearest;
+}
+
+// Whether some lane of the offsets is a half.
+inline bool anyTie(__m128 off) {
+    return _mm_movemask_ps(_mm_cmpeq_ps(off, _mm_set1_ps(0.5f))) != 0;
+}
+
+inline __m128i packedChannels(__m128 c) {
+    __m128 off;
+    const __m128i nearest = nearestChannels(c, off);
+    if (anyTie(off)) {
         return packedChannelsInDouble(c);
     }
     return nearest;

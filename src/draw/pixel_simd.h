@@ -117,6 +117,11 @@ template <PixelOpKind K> inline __m128i kernel(__m128i s, __m128i d, const Param
     } else if constexpr (K == OpWriteAlpha) {
         return keepTopOfDest(s, d);
     } else if constexpr (K == OpBlendSourceAlpha) {
+        // Turned layers are mostly solid: there the mix takes the source whole.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(0xFF))) ==
+            0xFFFF) {
+            return keepTopOfDest(d, s);
+        }
         __m128i wLow;
         __m128i wHigh;
         alphaWeights(s, wLow, wHigh);

@@ -66,6 +66,8 @@ struct ColumnTerms {
 
 // The mapped points of one block row, in lanes of four: for each drawn
 // column its fractions, where its block is and, once sampled, its colour.
+// A column that is not drawn has fractions 0 and the first block, so a
+// group of four can be sampled whole.
 struct BlockRow {
     std::int32_t ix[blockRoom];
     std::int32_t iy[blockRoom];
@@ -76,21 +78,71 @@ struct BlockRow {
     Color colours[blockRoom];
 };
 
+// The weights of a group of four columns, one column in each lane.
+struct GroupWeights {
+    __m128 gx;
+    __m128 fx;
+    __m128 gy;
+    __m128 fy;
+};
+
+// The sample of column j + K of a group.
+template <int K, class Source>
+__m128 sampleLane(const Source& source, const BlockRow& row, int j, const GroupWeights& g) {
+    constexpr int lane = _MM_SHUFFLE(K, K, K, K);
+    const bilinear_simd::Weights w{
+        _mm_shuffle_ps(g.gx, g.gx, lane), _mm_shuffle_ps(g.fx, g.fx, lane),
+        _mm_shuffle_ps(g.gy, g.gy, lane), _mm_shuffle_ps(g.fy, g.fy, lane)};
+    return source.blend(row, j + K, w);
+}
+
+// The channels of that sample rounded in single precision, the largest
+// offsets from the rounded values kept in `off`.
+template <int K, class Source>
+__m128i nearestLane(const Source& source, const BlockRow& row, int j, const GroupWeights& g,
+                    __m128& off) {
+    __m128 laneOff;
+    const __m128i n = bilinear_simd::nearestChannels(sampleLane<K>(source, row, j, g), laneOff);
+    off = _mm_max_ps(off, laneOff);
+    return n;
+}
+
+// The four samples of a group, each with its four channels in the lanes of
+// a vector, packed into their colours.
+template <class Source>
+__m128i sampleChannelLanes(const Source& source, const BlockRow& row, int j,
+                           const GroupWeights& g) {
+    __m128 off = _mm_setzero_ps();
+    __m128i n[4] = {nearestLane<0>(source, row, j, g, off), nearestLane<1>(source, row, j, g, off),
+                    nearestLane<2>(source, row, j, g, off), nearestLane<3>(source, row, j, g, off)};
+    if (bilinear_simd::anyTie(off)) {
+        n[0] = bilinear_simd::packedChannelsInDouble(sampleLane<0>(source, row, j, g));
+        n[1] = bilinear_simd::packedChannelsInDouble(sampleLane<1>(source, row, j, g));
+        n[2] = bilinear_simd::packedChannelsInDouble(sampleLane<2>(source, row, j, g));
+        n[3] = bilinear_simd::packedChannelsInDouble(sampleLane<3>(source, row, j, g));
+    }
+    return bilinear_simd::packColors(n[0], n[1], n[2], n[3]);
+}
+
 // The source read straight from the image's pixels.
 struct PixelSource {
     const Color* pixels;
     std::ptrdiff_t stride;
 
-    void place(__m128i ix, __m128i iy, __m128, __m128, BlockRow& row, int j) const {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.ix + j), ix);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.iy + j), iy);
+    void place(__m128i ix, __m128i iy, __m128, __m128, __m128i inside, BlockRow& row, int j) const {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.ix + j), _mm_and_si128(ix, inside));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.iy + j), _mm_and_si128(iy, inside));
     }
 
-    static bool clearAt(const BlockRow&, int) { return false; }
+    static int clearLanes(const BlockRow&, int) { return 0; }
 
     __m128 blend(const BlockRow& row, int j, const bilinear_simd::Weights& w) const {
         const Color* p = pixels + static_cast<std::ptrdiff_t>(row.iy[j]) * stride + row.ix[j];
         return bilinear_simd::blendPixels(p, stride, w);
+    }
+
+    __m128i sampleGroup(const BlockRow& row, int j, const GroupWeights& g) const {
+        return sampleChannelLanes(*this, row, j, g);
     }
 };
 
@@ -102,12 +154,13 @@ constexpr std::int64_t maxConvertedPixels = std::int64_t{1} << 22;
 // converted on the stack.
 constexpr int localPixels = 42 * 42;
 
-// The source as converted blocks. Where the blocks say which are clear, a
-// point in a clear block is left out, its sample's top byte being 0: that
-// is only for a stage under which such a pixel leaves its destination.
-class BlockSource {
+// Where the mapped points' blocks lie among converted blocks. Where the
+// blocks say which are clear, a point in a clear block is left out, its
+// sample's top byte being 0: that is only for a stage under which such a
+// pixel leaves its destination.
+class BlockPlaces {
   public:
-    BlockSource(const rotation::SourceBlocks& blocks, bool skipClear)
+    BlockPlaces(const rotation::SourceBlocks& blocks, bool skipClear)
         : blocks(blocks), clear(skipClear ? blocks.clear : nullptr),
           left(_mm_set1_ps(static_cast<float>(blocks.left))),
           top(_mm_set1_ps(static_cast<float>(blocks.top))),
@@ -115,14 +168,35 @@ class BlockSource {
 
     // The block's place is (iy - top) stride + (ix - left), whole numbers
     // below 2^24 for every drawn column.
-    void place(__m128i, __m128i, __m128 ix, __m128 iy, BlockRow& row, int j) const {
+    void place(__m128i, __m128i, __m128 ix, __m128 iy, __m128i inside, BlockRow& row, int j) const {
         const __m128 at = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(iy, top), stride), _mm_sub_ps(ix, left));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.at + j), _mm_cvttps_epi32(at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.at + j),
+                         _mm_and_si128(_mm_cvttps_epi32(at), inside));
     }
 
-    bool clearAt(const BlockRow& row, int j) const {
-        return clear != nullptr && clear[row.at[j]] != 0;
+    // One bit for each of the four columns from j whose block is clear.
+    int clearLanes(const BlockRow& row, int j) const {
+        if (clear == nullptr) {
+            return 0;
+        }
+        const std::int32_t* at = row.at + j;
+        return clear[at[0]] | clear[at[1]] << 1 | clear[at[2]] << 2 | clear[at[3]] << 3;
     }
+
+  protected:
+    rotation::SourceBlocks blocks;
+
+  private:
+    const std::uint8_t* clear;
+    __m128 left;
+    __m128 top;
+    __m128 stride;
+};
+
+// The blocks converted with each pixel's four channels.
+class BlockSource : public BlockPlaces {
+  public:
+    using BlockPlaces::BlockPlaces;
 
     __m128 blend(const BlockRow& row, int j, const bilinear_simd::Weights& w) const {
         const rotation::Fractions* p = blocks.fractions + row.at[j];
@@ -132,12 +206,64 @@ class BlockSource {
                                              _mm_load_ps(p[below + 1].channels), w);
     }
 
+    __m128i sampleGroup(const BlockRow& row, int j, const GroupWeights& g) const {
+        return sampleChannelLanes(*this, row, j, g);
+    }
+};
+
+// The blocks of an image whose every pixel has equal blue, green and red,
+// converted with each pixel's grey and alpha only. Those three channels
+// would go through the same operations on the same fractions, so one lane
+// stands for them, and a vector holds the grey and alpha of two samples:
+// lane for lane the operations of the formulation, in its order.
+class GreyBlockSource : public BlockPlaces {
+  public:
+    using BlockPlaces::BlockPlaces;
+
+    __m128i sampleGroup(const BlockRow& row, int j, const GroupWeights& g) const {
+        const std::int32_t* at = row.at + j;
+        const __m128 first = blendPair(at[0], at[1], _mm_unpacklo_ps(g.gx, g.fx),
+                                       _mm_unpacklo_ps(g.gy, g.gy), _mm_unpacklo_ps(g.fy, g.fy));
+        const __m128 second = blendPair(at[2], at[3], _mm_unpackhi_ps(g.gx, g.fx),
+                                        _mm_unpackhi_ps(g.gy, g.gy), _mm_unpackhi_ps(g.fy, g.fy));
+        __m128 firstOff;
+        __m128 secondOff;
+        __m128i n01 = bilinear_simd::nearestChannels(first, firstOff);
+        __m128i n23 = bilinear_simd::nearestChannels(second, secondOff);
+        if (bilinear_simd::anyTie(_mm_max_ps(firstOff, secondOff))) {
+            n01 = bilinear_simd::packedChannelsInDouble(first);
+            n23 = bilinear_simd::packedChannelsInDouble(second);
+        }
+        // Blue, green and red from each sample's grey, the top byte from its alpha.
+        return bilinear_simd::packColors(_mm_shuffle_epi32(n01, _MM_SHUFFLE(1, 0, 0, 0)),
+                                         _mm_shuffle_epi32(n01, _MM_SHUFFLE(3, 2, 2, 2)),
+                                         _mm_shuffle_epi32(n23, _MM_SHUFFLE(1, 0, 0, 0)),
+                                         _mm_shuffle_epi32(n23, _MM_SHUFFLE(3, 2, 2, 2)));
+    }
+
   private:
-    rotation::SourceBlocks blocks;
-    const std::uint8_t* clear;
-    __m128 left;
-    __m128 top;
-    __m128 stride;
+    // The samples of the blocks at s and t: lanes grey and alpha of s, then
+    // of t. `across` holds gx and fx of s, then of t; gy and fy each sample's
+    // weight twice.
+    __m128 blendPair(std::int32_t s, std::int32_t t, __m128 across, __m128 gy, __m128 fy) const {
+        const __m128 ws = _mm_shuffle_ps(across, across, _MM_SHUFFLE(1, 1, 0, 0));
+        const __m128 wt = _mm_shuffle_ps(across, across, _MM_SHUFFLE(3, 3, 2, 2));
+        const float* ps = blocks.greys + 2 * static_cast<std::ptrdiff_t>(s);
+        const float* pt = blocks.greys + 2 * static_cast<std::ptrdiff_t>(t);
+        const std::ptrdiff_t below = 2 * static_cast<std::ptrdiff_t>(blocks.stride);
+        // p00 gx and p10 fx of each, then p01 gx and p11 fx.
+        const __m128 tops = _mm_mul_ps(_mm_loadu_ps(ps), ws);
+        const __m128 topt = _mm_mul_ps(_mm_loadu_ps(pt), wt);
+        const __m128 bottoms = _mm_mul_ps(_mm_loadu_ps(ps + below), ws);
+        const __m128 bottomt = _mm_mul_ps(_mm_loadu_ps(pt + below), wt);
+        const __m128 upper =
+            _mm_add_ps(_mm_mul_ps(_mm_shuffle_ps(tops, topt, _MM_SHUFFLE(1, 0, 1, 0)), gy),
+                       _mm_mul_ps(_mm_shuffle_ps(tops, topt, _MM_SHUFFLE(3, 2, 3, 2)), gy));
+        const __m128 lower =
+            _mm_add_ps(_mm_mul_ps(_mm_shuffle_ps(bottoms, bottomt, _MM_SHUFFLE(1, 0, 1, 0)), fy),
+                       _mm_mul_ps(_mm_shuffle_ps(bottoms, bottomt, _MM_SHUFFLE(3, 2, 3, 2)), fy));
+        return _mm_add_ps(upper, lower);
+    }
 };
 
 // Maps the columns [first, end) of a block in row ry into `row`, four at a
@@ -174,33 +300,35 @@ std::uint64_t mapBlockRow(const Mapping& map, const Bounds& bounds, const Column
         const __m128i iy = _mm_cvttps_epi32(sy);
         const __m128 wholeX = _mm_cvtepi32_ps(ix);
         const __m128 wholeY = _mm_cvtepi32_ps(iy);
-        source.place(ix, iy, wholeX, wholeY, row, j);
-        _mm_storeu_ps(row.fx + j, _mm_sub_ps(sx, wholeX));
-        _mm_storeu_ps(row.fy + j, _mm_sub_ps(sy, wholeY));
+        source.place(ix, iy, wholeX, wholeY, _mm_castps_si128(inside), row, j);
+        _mm_storeu_ps(row.fx + j, _mm_and_ps(_mm_sub_ps(sx, wholeX), inside));
+        _mm_storeu_ps(row.fy + j, _mm_and_ps(_mm_sub_ps(sy, wholeY), inside));
         mask |= static_cast<std::uint64_t>(drawn) << j;
     }
     return mask;
 }
 
-// Samples the drawn columns of a mapped block row into its colours; returns
-// the columns still drawn, those the source leaves out taken away.
+// Samples the groups of four columns from first of a mapped block row, as
+// mapBlockRow mapped them, into its colours: every group with a drawn
+// column is sampled whole, which costs less than picking its columns out,
+// and its four colours packed together. Returns the columns still drawn,
+// those the source leaves out taken away.
 template <class Source>
-std::uint64_t sampleColumns(BlockRow& row, std::uint64_t columns, const Source& source) {
+std::uint64_t sampleGroups(BlockRow& row, int first, int end, std::uint64_t mapped,
+                           const Source& source) {
     const __m128 one = _mm_set1_ps(1.0f);
-    std::uint64_t drawn = columns;
-    while (columns != 0) {
-        const int j = std::countr_zero(columns);
-        columns &= columns - 1;
-        if (source.clearAt(row, j)) {
-            drawn &= ~(std::uint64_t{1} << j);
+    std::uint64_t drawn = 0;
+    for (int j = first; j < end; j += 4) {
+        const int lanes = static_cast<int>((mapped >> j) & 15u) & ~source.clearLanes(row, j);
+        if (lanes == 0) {
             continue;
         }
-        const __m128 fx = _mm_set1_ps(row.fx[j]);
-        const __m128 fy = _mm_set1_ps(row.fy[j]);
-        const bilinear_simd::Weights w{_mm_sub_ps(one, fx), fx, _mm_sub_ps(one, fy), fy};
-        const __m128i c = bilinear_simd::packedChannels(source.blend(row, j, w));
-        row.colours[j] =
-            static_cast<Color>(_mm_cvtsi128_si32(bilinear_simd::packColors(c, c, c, c)));
+        const __m128 fx = _mm_loadu_ps(row.fx + j);
+        const __m128 fy = _mm_loadu_ps(row.fy + j);
+        const GroupWeights g{_mm_sub_ps(one, fx), fx, _mm_sub_ps(one, fy), fy};
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.colours + j),
+                         source.sampleGroup(row, j, g));
+        drawn |= static_cast<std::uint64_t>(lanes) << j;
     }
     return drawn;
 }
@@ -211,7 +339,7 @@ std::uint64_t sampleColumns(BlockRow& row, std::uint64_t columns, const Source& 
 // nothing.
 template <class Source>
 void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* spans, int x0, int y0,
-                  const Box& box, Canvas& canvas, const Source& source) {
+                  const Box& box, Canvas& canvas, const Source& source, ColumnSpan* drawnColumns) {
     ColumnTerms terms;
     BlockRow points;
     std::fill(std::begin(points.colours), std::end(points.colours), 0u);
@@ -237,7 +365,10 @@ void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* span
             const std::uint64_t mapped =
                 mapBlockRow(map, bounds, terms, static_cast<int>(first - blockM),
                             static_cast<int>(end - blockM), ry, source, points);
-            const std::uint64_t drawn = mapped != 0 ? sampleColumns(points, mapped, source) : 0;
+            const std::uint64_t drawn =
+                mapped != 0 ? sampleGroups(points, static_cast<int>(first - blockM),
+                                           static_cast<int>(end - blockM), mapped, source)
+                            : 0;
             if (drawn == 0) {
                 continue;
             }
@@ -247,6 +378,12 @@ void drawInBlocks(const Mapping& map, const Bounds& bounds, const RowSpans* span
             rows.write(static_cast<std::int32_t>(x0 + blockM + from),
                        static_cast<std::int32_t>(y0 + n), points.colours + from, to - from,
                        drawn >> from);
+            if (drawnColumns != nullptr) {
+                ColumnSpan& span = drawnColumns[n];
+                span.first =
+                    span.first < span.end ? std::min(span.first, blockM + from) : blockM + from;
+                span.end = std::max(span.end, blockM + to);
+            }
         }
     }
 }
@@ -295,7 +432,7 @@ void drawPixelByPixel(const Mapping& map, int x0, int y0, const Box& box, Canvas
 // The clipped, unaliased case: narrows what is visited, then samples in
 // blocks, from the kept source's blocks when there is one.
 void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& canvas,
-                 const Image& image, RotationSource* kept) {
+                 const Image& image, RotationSource* kept, ColumnSpan* drawn) {
     Origins origins{1, image.width - 2, 1, image.height - 2};
     if (origins.empty() || box.endM <= box.firstM || box.endN <= box.firstN) {
         return;
@@ -327,7 +464,13 @@ void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& can
     const std::int64_t limit = std::min(boxPixels, maxConvertedPixels);
     rotation::SourceBlocks blocks;
     if (kept != nullptr && kept->blocksOf(origins, limit, blocks)) {
-        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks, skipClear));
+        if (blocks.greys != nullptr) {
+            drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas,
+                         GreyBlockSource(blocks, skipClear), drawn);
+        } else {
+            drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks, skipClear),
+                         drawn);
+        }
     } else if (kept == nullptr && origins.pixels() <= limit) {
         rotation::Fractions local[localPixels];
         rotation::FractionStore wide;
@@ -347,22 +490,34 @@ void drawClipped(const Mapping& map, int x0, int y0, const Box& box, Canvas& can
             }
             rotation::markClearBlocks(image.pixels, image.width, origins, clear);
         }
-        blocks = {fractions, origins.x0, origins.y0, origins.x1 - origins.x0 + 2, clear};
-        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks, skipClear));
+        blocks = {fractions, nullptr, origins.x0, origins.y0, origins.x1 - origins.x0 + 2, clear};
+        drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas, BlockSource(blocks, skipClear),
+                     drawn);
     } else {
         drawInBlocks(map, bounds, rowSpans, x0, y0, box, canvas,
-                     PixelSource{image.pixels, image.width});
+                     PixelSource{image.pixels, image.width}, drawn);
+    }
+}
+
+// The rows of a box drawn pixel by pixel count as drawn whole.
+void drawnWhole(ColumnSpan* drawn, std::int64_t boxW, std::int64_t boxH) {
+    if (drawn != nullptr) {
+        std::fill(drawn, drawn + boxH, ColumnSpan{0, boxW});
     }
 }
 
 void drawRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image, float angle,
-                 float scale, float offsetX, float offsetY, RotationSource* kept) {
+                 float scale, float offsetX, float offsetY, RotationSource* kept,
+                 ColumnSpan* drawn) {
+    const std::int64_t boxW = static_cast<std::int64_t>(x1) - x0;
+    const std::int64_t boxH = static_cast<std::int64_t>(y1) - y0;
+    if (drawn != nullptr && boxH > 0) {
+        std::fill(drawn, drawn + boxH, ColumnSpan{0, 0});
+    }
     if (canvas == nullptr || image == nullptr || image->pixels == nullptr) {
         return;
     }
     const double theta = std::numbers::pi * angle;
-    const std::int64_t boxW = static_cast<std::int64_t>(x1) - x0;
-    const std::int64_t boxH = static_cast<std::int64_t>(y1) - y0;
     const Mapping map{static_cast<float>(std::cos(theta) / scale),
                       static_cast<float>(std::sin(theta) / scale),
                       static_cast<float>(image->width) * 0.5f,
@@ -376,6 +531,7 @@ void drawRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* im
     Box box{0, boxW, 0, boxH};
     if (!runsTakeFastPath(*canvas)) {
         drawPixelByPixel(map, x0, y0, box, *canvas, *image);
+        drawnWhole(drawn, boxW, boxH);
         return;
     }
     // Box pixels off the canvas would draw nothing; skip them unvisited.
@@ -390,8 +546,9 @@ void drawRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* im
     if (imageInCanvas(canvas->sink, *image) || image->width >= exactSide ||
         image->height >= exactSide) {
         drawPixelByPixel(map, x0, y0, box, *canvas, *image);
+        drawnWhole(drawn, boxW, boxH);
     } else {
-        drawClipped(map, x0, y0, box, *canvas, *image, kept);
+        drawClipped(map, x0, y0, box, *canvas, *image, kept, drawn);
     }
 }
 
@@ -399,11 +556,17 @@ void drawRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* im
 
 void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
                       float angle, float scale, float offsetX, float offsetY) {
-    drawRotated(x0, y0, x1, y1, canvas, image, angle, scale, offsetX, offsetY, nullptr);
+    drawRotated(x0, y0, x1, y1, canvas, image, angle, scale, offsetX, offsetY, nullptr, nullptr);
 }
 
 void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
                       float angle, float scale, float offsetX, float offsetY,
                       RotationSource& kept) {
-    drawRotated(x0, y0, x1, y1, canvas, image, angle, scale, offsetX, offsetY, &kept);
+    drawRotated(x0, y0, x1, y1, canvas, image, angle, scale, offsetX, offsetY, &kept, nullptr);
+}
+
+void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
+                      float angle, float scale, float offsetX, float offsetY, RotationSource& kept,
+                      ColumnSpan* drawn) {
+    drawRotated(x0, y0, x1, y1, canvas, image, angle, scale, offsetX, offsetY, &kept, drawn);
 }

@@ -2,6 +2,8 @@
 // turning layers of the image knobs.
 #pragma once
 
+#include "draw/column_span.h"
+
 class Canvas;
 class Image;
 class RotationSource;
@@ -18,3 +20,10 @@ void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Imag
 // caller that turns the same image again and again.
 void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
                       float angle, float scale, float offsetX, float offsetY, RotationSource& kept);
+
+// The same, also saying where it drew: drawn holds a span for each row of
+// the box from the top (y1 - y0 of them), and gets in each the columns of
+// the box, counted from x0, that hold every pixel drawn in that row.
+void drawImageRotated(int x0, int y0, int x1, int y1, Canvas* canvas, const Image* image,
+                      float angle, float scale, float offsetX, float offsetY, RotationSource& kept,
+                      ColumnSpan* drawn);

@@ -112,6 +112,39 @@ void convertBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
     }
 }
 
+void convertGreyBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o, float* greys) {
+    const int width = o.x1 - o.x0 + 2;
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (int y = o.y0; y <= o.y1 + 1; ++y) {
+        const Color* row = pixels + static_cast<std::ptrdiff_t>(y) * stride + o.x0;
+        int i = 0;
+        for (; i + 4 <= width; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            const __m128i blue = _mm_and_si128(four, low);
+            const __m128i alpha = _mm_srli_epi32(four, 24);
+            _mm_storeu_ps(greys + 2 * i,
+                          bilinear_simd::byteFractions(_mm_unpacklo_epi32(blue, alpha)));
+            _mm_storeu_ps(greys + 2 * i + 4,
+                          bilinear_simd::byteFractions(_mm_unpackhi_epi32(blue, alpha)));
+        }
+        for (; i < width; ++i) {
+            const __m128 f = bilinear_simd::byteFractions(_mm_setr_epi32(
+                static_cast<int>(row[i] & 0xFFu), static_cast<int>(row[i] >> 24), 0, 0));
+            _mm_storel_pi(reinterpret_cast<__m64*>(greys + 2 * i), f);
+        }
+        greys += 2 * width;
+    }
+}
+
+bool allGrey(const Color* pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((pixels[i] & 0xFFFFFFu) != (pixels[i] & 0xFFu) * 0x010101u) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void markClearBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
                      std::uint8_t* clear) {
     const int width = o.x1 - o.x0 + 2;
@@ -141,6 +174,7 @@ void RotationSource::follow(const Image& image) {
     converted = false;
     ++imagesTaken;
     opaqueBounds = rotation::opaqueBoundsOf(pixels.data(), width, 0, 0, width, height);
+    grey = rotation::allGrey(pixels.data(), count);
 }
 
 bool RotationSource::blocksOf(const rotation::Origins& o, std::int64_t limit,
@@ -158,13 +192,23 @@ bool RotationSource::blocksOf(const rotation::Origins& o, std::int64_t limit,
             return false;
         }
         const auto count = static_cast<std::size_t>(wanted.pixels());
-        fractions = store.hold(count);
-        rotation::convertBlocks(pixels.data(), width, wanted, fractions);
+        if (grey) {
+            greys.resize(2 * count);
+            rotation::convertGreyBlocks(pixels.data(), width, wanted, greys.data());
+        } else {
+            fractions = store.hold(count);
+            rotation::convertBlocks(pixels.data(), width, wanted, fractions);
+        }
         clearBlocks.resize(count);
         rotation::markClearBlocks(pixels.data(), width, wanted, clearBlocks.data());
         region = wanted;
         converted = true;
     }
-    out = {fractions, region.x0, region.y0, region.x1 - region.x0 + 2, clearBlocks.data()};
+    out = {grey ? nullptr : fractions,
+           grey ? greys.data() : nullptr,
+           region.x0,
+           region.y0,
+           region.x1 - region.x0 + 2,
+           clearBlocks.data()};
     return true;
 }

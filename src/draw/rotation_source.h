@@ -50,9 +50,13 @@ class FractionStore {
 // The converted pixels of the origins' blocks, rows of `stride` pixels from
 // pixel (left, top) on, and, where known, which blocks are clear: `clear`
 // holds a byte for each origin, in the same places, set when all four
-// pixels of its block have a top byte of 0.
+// pixels of its block have a top byte of 0. The pixels are either
+// `fractions` or, for an image of greys, `greys`: two floats for each
+// pixel, its blue (which equals its green and red) and its top byte over
+// 255; the other is null.
 struct SourceBlocks {
     const Fractions* fractions;
+    const float* greys;
     int left;
     int top;
     int stride;
@@ -63,6 +67,13 @@ struct SourceBlocks {
 // image whose rows are `stride` pixels apart.
 void convertBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o,
                    Fractions* fractions);
+
+// Converts the pixels of the origins' blocks of an image of greys into
+// their grey and alpha fractions, two floats for each pixel.
+void convertGreyBlocks(const Color* pixels, std::ptrdiff_t stride, const Origins& o, float* greys);
+
+// Whether every one of the count pixels has equal blue, green and red.
+bool allGrey(const Color* pixels, std::size_t count);
 
 // Marks the origins' clear blocks (o.pixels() bytes, laid out as the
 // fractions are) of an image whose rows are `stride` pixels apart.
@@ -107,6 +118,9 @@ class RotationSource {
     int width = -1;
     int height = -1;
     rotation::OpaqueBounds opaqueBounds;
+    // Every pixel grey: the blocks are converted to greys, not fractions.
+    bool grey = false;
+    std::vector<float> greys;
     bool converted = false;
     rotation::Origins region = {};
     rotation::FractionStore store;

@@ -13,12 +13,23 @@
 
 namespace {
 
+// Every row of the knob counts as changed whole.
+void changedWhole(std::vector<ColumnSpan>* changed, const Rect& b) {
+    if (changed) {
+        changed->assign(static_cast<std::size_t>(b.bottom - b.top),
+                        ColumnSpan{0, b.right - b.left});
+    }
+}
+
 // One layer under its own stage: copied as it is when it does not turn and
-// has the knob's size, resampled otherwise, from the converted source if given.
+// has the knob's size, resampled otherwise, from the converted source if
+// given. With `changed`, also says which columns of each row it may have
+// changed: those a resampled layer drew, every one for the others.
 void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float turn,
-               RotationSource* source) {
+               RotationSource* source, std::vector<ColumnSpan>* changed) {
     const Image* image = layer.image;
     if (!image || image->width <= 0) {
+        changedWhole(changed, b);
         return;
     }
     ScopedOp op(c, layer.opKind, layer.param);
@@ -27,6 +38,7 @@ void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float
             c.copyPixels(b.left, b.top, b.right - 1, b.bottom - 1, image->pixels, image->width,
                          image->height, 0, 0);
         }
+        changedWhole(changed, b);
         return;
     }
     const float angle = (layer.rotate ? turn : 0.0f) + layer.angleOffset;
@@ -34,7 +46,11 @@ void drawLayer(Canvas& c, const Rect& b, const KnobLayer& layer, int size, float
     // 20-pixel layer on a 40-pixel knob is drawn twice as large, a 30-pixel
     // one at its own size.
     const float scale = static_cast<float>(size / image->width);
-    if (source) {
+    if (source && changed) {
+        changed->resize(static_cast<std::size_t>(b.bottom - b.top));
+        drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
+                         layer.offsetY, *source, changed->data());
+    } else if (source) {
         drawImageRotated(b.left, b.top, b.right, b.bottom, &c, image, angle, scale, layer.offsetX,
                          layer.offsetY, *source);
     } else {
@@ -252,7 +268,7 @@ void ImageKnob::takeRunResult(std::list<KnobLayer>::const_iterator from, std::si
     r.layers.clear();
     auto layer = from;
     for (std::size_t i = 0; i < run; ++i, ++layer) {
-        drawLayer(own, all, *layer, w, 0.0f, nullptr);
+        drawLayer(own, all, *layer, w, 0.0f, nullptr, nullptr);
         const Color* pixels = layer->image->pixels;
         r.layers.push_back({*layer, std::vector<Color>(pixels, pixels + r.pixels.size())});
     }
@@ -273,11 +289,13 @@ float turnAt(float gap, float value) {
     return 1.0f - 2.0f * f;
 }
 
-// The layer's mask, when it lays one down, filled with its colour.
-void fillMask(Canvas& c, const Rect& b, const KnobLayer& layer) {
+// The layer's mask, when it lays one down, filled with its colour, which
+// may change every row whole.
+void fillMask(Canvas& c, const Rect& b, const KnobLayer& layer, std::vector<ColumnSpan>* changed) {
     if (layer.opKind == OpWriteAlpha) {
         ScopedOp fill(c, OpBlendDestAlpha, 0);
         c.drawRect(b.left, b.top, b.right - 1, b.bottom - 1, true, layer.param);
+        changedWhole(changed, b);
     }
 }
 
@@ -292,8 +310,8 @@ void ImageKnob::drawAll(Canvas& c, float value, std::size_t stillLayers) {
         takeComposite(c, stillLayers);
     }
     for (const KnobLayer& layer : layers) {
-        drawLayer(c, b, layer, size, turn, nullptr);
-        fillMask(c, b, layer);
+        drawLayer(c, b, layer, size, turn, nullptr, nullptr);
+        fillMask(c, b, layer, nullptr);
         if (++index == stillLayers) {
             takeComposite(c, stillLayers);
         }
@@ -302,8 +320,8 @@ void ImageKnob::drawAll(Canvas& c, float value, std::size_t stillLayers) {
 
 // A drag draws the same images again and again: the resampled ones are
 // sampled from the sources kept for their places in the stack, and a copied
-// run right after the first layer drawn changes only the pixels that layer
-// changed, the others taking what the run made of the composite.
+// run right after the first layer drawn is drawn again only over the columns
+// that layer drew in, the others taking what the run made of the composite.
 void ImageKnob::drawOverComposite(Canvas& c, float value, std::size_t stillLayers) {
     const Rect& b = bounds;
     const int size = std::min(b.right - b.left, b.bottom - b.top);
@@ -321,7 +339,7 @@ void ImageKnob::drawOverComposite(Canvas& c, float value, std::size_t stillLayer
                     takeRunResult(it, run);
                 }
                 redrawCopiedLayers(pixelAddress(c.sink, b.left, b.top), c.sink.rowStep,
-                                   b.right - b.left, b.bottom - b.top, composite.pixels.data(),
+                                   b.right - b.left, b.bottom - b.top, firstChanged.data(),
                                    runResult.pixels.data(), runResult.run.data(),
                                    static_cast<int>(run));
                 std::advance(it, static_cast<std::ptrdiff_t>(run) - 1);
@@ -329,8 +347,9 @@ void ImageKnob::drawOverComposite(Canvas& c, float value, std::size_t stillLayer
                 continue;
             }
         }
-        drawLayer(c, b, *it, size, turn, &layerSources[index]);
-        fillMask(c, b, *it);
+        std::vector<ColumnSpan>* changed = index == stillLayers ? &firstChanged : nullptr;
+        drawLayer(c, b, *it, size, turn, &layerSources[index], changed);
+        fillMask(c, b, *it, changed);
         ++index;
     }
 }

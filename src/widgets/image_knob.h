@@ -114,6 +114,9 @@ class ImageKnob : public Knob {
     // The resampled layers' images as drawImageRotated samples them, one
     // for each place in the stack; each checks its image's pixels itself.
     std::vector<RotationSource> layerSources;
+    // The columns of each row the first layer drawn over the composite may
+    // have changed.
+    std::vector<ColumnSpan> firstChanged;
     bool drawnBefore = false;
     float valueDrawn = 0.0f;
 };

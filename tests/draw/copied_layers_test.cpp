@@ -2,8 +2,8 @@
 // its stage through the canvas: over random pictures with some pixels
 // changed since the kept one (single pixels, single lanes of a group of
 // four, whole spans, rows apart, widths past 256 columns and not a multiple
-// of four, many rows), for every stage kind it takes, two or three layers at
-// a time.
+// of four, many rows), told of columns that hold the changes and often more,
+// for every stage kind it takes, two or three layers at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,6 +59,32 @@ void changeSome(std::vector<std::uint32_t>& pixels, int w, int h, Rng& r) {
     }
 }
 
+// Columns of each row that hold every pixel changed since `under`, often
+// widened, sometimes past the row's ends, and now and then given in a row
+// where nothing changed.
+std::vector<ColumnSpan> changedColumns(const std::vector<std::uint32_t>& now, const std::vector<std::uint32_t>& under,
+                                       int w, int h, Rng& r) {
+    std::vector<ColumnSpan> spans(static_cast<std::size_t>(h), ColumnSpan{0, 0});
+    for (int y = 0; y < h; ++y) {
+        ColumnSpan& s = spans[static_cast<std::size_t>(y)];
+        for (int x = 0; x < w; ++x) {
+            if (now[static_cast<std::size_t>(y * w + x)] != under[static_cast<std::size_t>(y * w + x)]) {
+                s.first = s.first < s.end ? s.first : x;
+                s.end = x + 1;
+            }
+        }
+        if (s.first >= s.end && r.below(4) == 0) {
+            s.first = r.below(w);
+            s.end = s.first + r.range(0, 6);
+        }
+        if (r.below(2) == 0) {
+            s.first -= r.range(0, 5);
+            s.end += r.range(0, 5);
+        }
+    }
+    return spans;
+}
+
 TEST(CopiedLayers, RedrawingWhereChangedEqualsDrawingInFull) {
     std::vector<int> kinds = {OpNone, 11};
     for (int kind : pixel_ops::allKinds) {
@@ -103,7 +129,8 @@ TEST(CopiedLayers, RedrawingWhereChangedEqualsDrawingInFull) {
         for (int y = 0; y < h; ++y) {
             std::copy_n(now.begin() + y * w, w, buffer.begin() + y * stride);
         }
-        redrawCopiedLayers(buffer.data(), stride, w, h, under.data(), made.data(), layers.data(),
+        const std::vector<ColumnSpan> changed = changedColumns(now, under, w, h, r);
+        redrawCopiedLayers(buffer.data(), stride, w, h, changed.data(), made.data(), layers.data(),
                            static_cast<int>(layers.size()));
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < stride; ++x) {

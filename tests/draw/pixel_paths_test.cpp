@@ -255,36 +255,76 @@ TEST(PixelPaths, FastPathsMatchTheChainForEveryStage) {
     }
 }
 
-TEST(PixelPaths, DestinationAlphaClearOrSolidInWholeGroupsMatchesTheChain) {
-    // Groups of four whose top bytes are all 0 or all 255 can leave or take a
-    // pixel whole; groups with one byte off must still be mixed.
-    const std::uint32_t patterns[][4] = {
-        {0x00, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00, 0x01},
-        {0xFF, 0xFF, 0xFE, 0xFF}, {0x00, 0xFF, 0x00, 0xFF}, {0x80, 0x00, 0xFF, 0x7F},
-    };
+// A kernel that takes a shortcut when four pixels of one side have some
+// bits all at given values: groups that have them, and groups with one
+// pixel off, for each side's pattern.
+struct GroupShortcut {
+    const char* name;
+    int kind;
+    bool inSource;       // the pattern is the source's, else the destination's
+    std::uint32_t fixed; // the bits the pattern sets; the others are random
+    std::uint32_t patterns[6][4];
+};
+
+const GroupShortcut groupShortcuts[] = {
+    {"destination alpha clear or solid",
+     OpBlendDestAlpha,
+     false,
+     0xFF000000u,
+     {{0x00000000u, 0x00000000u, 0x00000000u, 0x00000000u},
+      {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u},
+      {0x00000000u, 0x00000000u, 0x00000000u, 0x01000000u},
+      {0xFF000000u, 0xFF000000u, 0xFE000000u, 0xFF000000u},
+      {0x00000000u, 0xFF000000u, 0x00000000u, 0xFF000000u},
+      {0x80000000u, 0x00000000u, 0xFF000000u, 0x7F000000u}}},
+    {"source alpha solid",
+     OpBlendSourceAlpha,
+     true,
+     0xFF000000u,
+     {{0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u},
+      {0xFF000000u, 0xFE000000u, 0xFF000000u, 0xFF000000u},
+      {0x00000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u},
+      {0x00000000u, 0x00000000u, 0x00000000u, 0x00000000u},
+      {0xFF000000u, 0xFF000000u, 0xFF000000u, 0x01000000u},
+      {0x80000000u, 0x00000000u, 0xFF000000u, 0x7F000000u}}},
+};
+
+TEST(PixelPaths, WholeGroupShortcutsMatchTheChain) {
+    // Groups of four that take a kernel's shortcut must give what the mix
+    // gives; groups with one pixel off must still be mixed.
     Rng r(91);
-    for (const auto& pattern : patterns) {
-        for (int shift = 0; shift < 4; ++shift) { // groups start at any pixel of a run
-            std::vector<std::uint32_t> initial;
-            for (int i = 0; i < kW * kH; ++i) {
-                initial.push_back((pattern[(i + shift) % 4] << 24) | (r.next() & 0xFFFFFFu));
+    for (const GroupShortcut& shortcut : groupShortcuts) {
+        for (const auto& pattern : shortcut.patterns) {
+            for (int shift = 0; shift < 4; ++shift) { // groups start at any pixel of a run
+                const auto patterned = [&](int i) { return pattern[(i + shift) % 4] | (r.next() & ~shortcut.fixed); };
+                std::vector<std::uint32_t> initial;
+                for (int i = 0; i < kW * kH; ++i) {
+                    initial.push_back(shortcut.inSource ? r.next() : patterned(i));
+                }
+                const Scene scene(7);
+                std::vector<std::uint32_t> source = scene.source;
+                if (shortcut.inSource) {
+                    for (int i = 0; i < Scene::srcW * Scene::srcH; ++i) {
+                        source[static_cast<std::size_t>(i)] = patterned(i % Scene::srcW);
+                    }
+                }
+                const std::uint32_t fill =
+                    shortcut.inSource ? pattern[0] | (0x12345678u & ~shortcut.fixed) : 0x12345678u;
+                GuardedCanvas fast(kW, kH);
+                GuardedCanvas reference(kW, kH);
+                std::copy(initial.begin(), initial.end(), fast.data());
+                std::copy(initial.begin(), initial.end(), reference.data());
+                reference.canvas.fastPaths = false;
+                for (GuardedCanvas* g : {&fast, &reference}) {
+                    g->canvas.pushOp(shortcut.kind, 0);
+                    g->canvas.fillRect(shift - 3, 0, kW, kH / 2, fill);
+                    g->canvas.copyPixels(-shift, kH / 2 + 1, kW, kH - 1, source.data(), Scene::srcW, Scene::srcH, 0, 0);
+                }
+                EXPECT_EQ(fast.pixels(), reference.pixels())
+                    << shortcut.name << ": " << std::hex << pattern[0] << " " << pattern[1] << " " << pattern[2] << " "
+                    << pattern[3] << ", shift " << shift;
+                EXPECT_GT(fast.canvas.runPixels[RunVector], 0u) << shortcut.name;
             }
-            GuardedCanvas fast(kW, kH);
-            GuardedCanvas reference(kW, kH);
-            std::copy(initial.begin(), initial.end(), fast.data());
-            std::copy(initial.begin(), initial.end(), reference.data());
-            reference.canvas.fastPaths = false;
-            const Scene scene(7);
-            for (GuardedCanvas* g : {&fast, &reference}) {
-                g->canvas.pushOp(OpBlendDestAlpha, 0);
-                g->canvas.fillRect(shift - 3, 0, kW, kH / 2, 0x12345678u);
-                g->canvas.copyPixels(-shift, kH / 2 + 1, kW, kH - 1, scene.source.data(), Scene::srcW, Scene::srcH, 0,
-                                     0);
-            }
-            EXPECT_EQ(fast.pixels(), reference.pixels())
-                << "alpha " << std::hex << pattern[0] << " " << pattern[1] << " " << pattern[2] << " " << pattern[3]
-                << ", shift " << shift;
-            EXPECT_GT(fast.canvas.runPixels[RunVector], 0u);
         }
     }
 }

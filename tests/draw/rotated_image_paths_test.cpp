@@ -20,10 +20,12 @@
 
 namespace {
 
-// Random pixels, flat patches, extreme bytes and (often) a clear top byte
-// with a few opaque patches, which is what the knob layers look like.
+// Random pixels, flat patches, extreme bytes, (often) a clear top byte
+// with a few opaque patches, and greys (equal blue, green and red), of any
+// alpha or clear but for a few patches, which is what the knob's turning
+// layers look like.
 void fillImage(Image& image, Rng& r) {
-    const int style = r.below(4);
+    const int style = r.below(6);
     const std::uint32_t flat = r.next() ^ (r.next() << 16);
     for (int i = 0; i < image.width * image.height; ++i) {
         std::uint32_t p = r.next() ^ (r.next() << 16);
@@ -37,13 +39,19 @@ void fillImage(Image& image, Rng& r) {
             p = (r.below(2) ? 0xFF000000u : 0u) | (r.below(2) ? 0x00FF0000u : 0u) | (r.below(2) ? 0x0000FF00u : 0u) |
                 (r.below(2) ? 0x000000FFu : p & 0xFFu);
             break;
-        default: // clear except a few patches
+        case 3: // clear except a few patches
             p &= 0x00FFFFFFu;
+            break;
+        case 4: // greys
+            p = (p & 0xFF000000u) | (p & 0xFFu) * 0x010101u;
+            break;
+        default: // clear greys except a few patches
+            p = (p & 0xFFu) * 0x010101u;
             break;
         }
         image.pixels[i] = p;
     }
-    if (style == 3 && image.width > 0 && image.height > 0) {
+    if ((style == 3 || style == 5) && image.width > 0 && image.height > 0) {
         for (int patch = r.below(3); patch > 0; --patch) {
             const int x = r.below(image.width);
             const int y = r.below(image.height);
@@ -197,9 +205,10 @@ void changeInPlace(Image& image, Rng& r) {
 
 // One kept source for every call, whatever the image, box, angle, scale or
 // stage, on top-down and bottom-up memory and with the run loops off: the
-// pixels are the formulation's. Between calls the image is sometimes changed
-// in place, and each seed brings a new one, so the kept form must notice
-// both; it must also be kept, not taken afresh on every call.
+// pixels are the formulation's, and every pixel changed lies in the columns
+// the call says it drew in. Between calls the image is sometimes changed in
+// place, and each seed brings a new one, so the kept form must notice both;
+// it must also be kept, not taken afresh on every call.
 TEST(RotatedImagePaths, AKeptSourceDrawsWhatTheFormulationDraws) {
     std::vector<int> kinds = {OpNone};
     kinds.insert(kinds.end(), std::begin(pixel_ops::allKinds), std::end(pixel_ops::allKinds));
@@ -240,7 +249,10 @@ TEST(RotatedImagePaths, AKeptSourceDrawsWhatTheFormulationDraws) {
                  std::initializer_list<Canvas*>{&fast.canvas, &slow.canvas, &reference.canvas, &bottomUp}) {
                 canvas->pushOp(kind, param);
             }
-            for (Canvas* canvas : std::initializer_list<Canvas*>{&fast.canvas, &slow.canvas, &bottomUp}) {
+            std::vector<ColumnSpan> drawn(static_cast<std::size_t>(std::max(0, c.y1 - c.y0)), ColumnSpan{-7, 99});
+            drawImageRotated(c.x0, c.y0, c.x1, c.y1, &fast.canvas, &image, c.angle, c.scale, c.offsetX, c.offsetY, kept,
+                             drawn.data());
+            for (Canvas* canvas : std::initializer_list<Canvas*>{&slow.canvas, &bottomUp}) {
                 drawImageRotated(c.x0, c.y0, c.x1, c.y1, canvas, &image, c.angle, c.scale, c.offsetX, c.offsetY, kept);
             }
             reference::drawImageRotated(c.x0, c.y0, c.x1, c.y1, &reference.canvas, &image, c.angle, c.scale, c.offsetX,
@@ -256,6 +268,13 @@ TEST(RotatedImagePaths, AKeptSourceDrawsWhatTheFormulationDraws) {
                             ADD_FAILURE() << "seed " << seed << " call " << call << " pixel " << x << "," << y
                                           << std::hex << ": reference " << want << " fast " << fast.at(x, y)
                                           << " chain " << slow.at(x, y) << " bottom-up " << *bottomUp.address(x, y);
+                        }
+                    }
+                    if (fast.at(x, y) != initial[static_cast<std::size_t>(y * canvasW + x)]) {
+                        const ColumnSpan& span = drawn[static_cast<std::size_t>(y - c.y0)];
+                        if (!(span.first <= x - c.x0 && x - c.x0 < span.end) && ++differing <= 3) {
+                            ADD_FAILURE() << "seed " << seed << " call " << call << " pixel " << x << "," << y
+                                          << " changed outside the columns drawn, " << span.first << " to " << span.end;
                         }
                     }
                 }
