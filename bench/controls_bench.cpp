@@ -13,8 +13,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <vector>
 
+#include "page_buffer.h"
 #include "real_window.h"
 #include "skin/skin.h"
 #include "widgets/bevel.h"
@@ -60,9 +60,12 @@ void measurePass(benchmark::State& state, Screen& screen, View& control,
         return;
     }
     const Rect& b = control.bounds;
-    const std::size_t bytes = static_cast<std::size_t>(b.right - b.left) * (b.bottom - b.top) * 4;
-    std::vector<std::uint8_t> source(bytes, 0x5A);
-    std::vector<std::uint8_t> target(bytes);
+    const std::size_t pixels = static_cast<std::size_t>(b.right - b.left) * (b.bottom - b.top);
+    const std::size_t bytes = pixels * 4;
+    // On pages of their own, so that the baseline does not depend on where
+    // the heap put the two buffers.
+    PixelBuffer source(pixels, 0x5A5A5A5A);
+    PixelBuffer target(pixels);
     double passNs = 0;
     double copyNs = 0;
     int i = 0;

@@ -14,6 +14,7 @@
 
 #include "draw/canvas.h"
 #include "draw/rotated_image.h"
+#include "page_buffer.h"
 #include "pixels/image.h"
 #include "skin/skin.h"
 
@@ -27,8 +28,10 @@ constexpr int repetitions = 64;
 using Clock = std::chrono::steady_clock;
 
 template <class Work> void measureAgainstMemcpy(benchmark::State& state, Work work) {
-    std::vector<std::uint32_t> from(boxPixels, 0x12345678u);
-    std::vector<std::uint32_t> to(boxPixels);
+    // On pages of their own, so that the baseline does not depend on where
+    // the heap put the two buffers.
+    PixelBuffer from(boxPixels, 0x12345678u);
+    PixelBuffer to(boxPixels);
     const auto baseline = [&] {
         std::memcpy(to.data(), from.data(), boxPixels * sizeof(std::uint32_t));
         benchmark::DoNotOptimize(to.data());
