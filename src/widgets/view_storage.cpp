@@ -72,7 +72,9 @@ void* View::operator new(std::size_t size) {
     } else {
         // A whole granule step, so that the block can be kept for any view of
         // its class.
-        block = ::operator new(keepBlocks&& c < sizeClasses ? c * granule : size);
+        const bool keepable = keepBlocks && c < sizeClasses;
+        const std::size_t bytes = keepable ? c * granule : size;
+        block = ::operator new(bytes);
     }
     ++kept.liveViews;
     return block;
